@@ -1,0 +1,214 @@
+#include "core/age_classes.h"
+
+#include <algorithm>
+
+#include "core/byte_cursor.h"
+#include "core/event_file.h"
+#include "core/file_bytes.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_path.h"
+#include "ui/cp437.h"
+
+namespace zrk {
+namespace {
+
+constexpr std::string_view kFileName = "ZRK.$$$";
+constexpr std::uint32_t kMinimumFreeSpace = 1000;
+constexpr int kBadFileMessage = 56;
+constexpr int kNoSpaceMessage = 29;
+constexpr std::string_view kErrorClassName = "ERR!";
+constexpr std::string_view kBadNameMark = "$$$$$";
+constexpr int kMaxStoredAge = 99;
+// The first bytes of the file, written and checked as a step of their own
+// before the rest (where the marker "ERR!" once stood).
+constexpr std::size_t kHeadStepSize = 5;
+
+constexpr std::array<std::string_view, kAgeClassSlots> kStartupNames = {
+    "ERR!",
+    "M 8",   "M 9",   "M 10",  "M 11",  "M 12",  "M 13",  "M 14",  "M 15",
+    "M SE",  "M SD",  "M SC",  "M SB",  "M SA",  "M JgB", "M JgA", "M Jun", "M HK",
+    "M 30",  "M 35",  "M 40",  "M 45",  "M 50",  "M 55",  "M 60",  "M 65",  "M 70", "M 75", "M 80",
+    "M Hob", "W Hob",
+    "W 8",   "W 9",   "W 10",  "W 11",  "W 12",  "W 13",  "W 14",  "W 15",
+    "W SE",  "W SD",  "W SC",  "W SB",  "W SA",  "W JgB", "W JgA", "W Jun", "W HK",
+    "W 30",  "W 35",  "W 40",  "W 45",  "W 50",  "W 55",  "W 60",  "W 65",  "W 70", "W 75", "W 80",
+};
+
+// Built-in rule under 20, by age 8..19 (younger counts as 8): men and women,
+// with and without school classes. The women's bands lie one year lower.
+struct YouthClasses {
+  int menSchool, womenSchool, menSingle, womenSingle;
+};
+constexpr int kYoungestBand = 8;
+constexpr std::array<YouthClasses, 12> kYouthClasses = {{
+    {10, 40, 1, 31},   // 8 and under
+    {10, 41, 2, 32},   // 9
+    {11, 41, 3, 33},   // 10
+    {11, 42, 4, 34},   // 11
+    {12, 42, 5, 35},   // 12
+    {12, 43, 6, 36},   // 13
+    {13, 43, 7, 37},   // 14
+    {13, 44, 8, 44},   // 15
+    {14, 44, 14, 44},  // 16
+    {14, 45, 14, 45},  // 17
+    {15, 45, 15, 45},  // 18
+    {15, 45, 15, 45},  // 19
+}};
+
+constexpr int kMenJuniorClass = 16;
+constexpr int kMenMainClass = 17;   // "M HK", 20 to 29
+constexpr int kMenFirstSenior = 18; // "M 30"; then one class per five years up to "M 80"
+constexpr int kSeniorBands = 10;
+
+int builtInMenAdultIndex(int age, const Settings& settings) {
+  if (age < 30) return settings.juniorClass && age <= 21 ? kMenJuniorClass : kMenMainClass;
+  const int band = std::min((age - 30) / 5, kSeniorBands);
+  // Ten-year bands take the lower of each pair of five-year classes.
+  return kMenFirstSenior + (settings.tenYearBands ? band / 2 * 2 : band);
+}
+
+int builtInIndex(char sex, int age, const Settings& settings) {
+  const bool woman = sex == 'W';
+  if (age >= 20) return builtInMenAdultIndex(age, settings) + (woman ? kWomenOffset : 0);
+  const YouthClasses& row = kYouthClasses[static_cast<std::size_t>(std::max(age, kYoungestBand) - kYoungestBand)];
+  if (settings.schoolClasses) return woman ? row.womenSchool : row.menSchool;
+  return woman ? row.womenSingle : row.menSingle;
+}
+
+// The first slot whose name begins with the sex letter and whose range holds
+// the age. Compared unsigned, so a negative age matches no class.
+int customIndex(char sex, std::int16_t age, const AgeClassTable& table) {
+  const auto unsignedAge = static_cast<std::uint16_t>(age);
+  for (int i = 1; i <= kStoredAgeClasses; ++i) {
+    const AgeClass& c = table.slots[static_cast<std::size_t>(i)];
+    if (c.name[0] != sex) continue;
+    if (static_cast<std::uint16_t>(c.minAge) <= unsignedAge &&
+        unsignedAge <= static_cast<std::uint16_t>(c.maxAge))
+      return i;
+  }
+  return 0;
+}
+
+// Reads one stored age; false (and the age 0) when it is out of range.
+bool readAge(ByteReader& in, std::int16_t& age, bool& complete) {
+  std::uint16_t value = 0;
+  if (!in.u16(value)) {
+    complete = false;
+    return true;  // the file ends here: not a fault
+  }
+  if (value > kMaxStoredAge) {
+    age = 0;
+    return false;
+  }
+  age = static_cast<std::int16_t>(value);
+  return true;
+}
+
+}  // namespace
+
+AgeClassTable startupAgeClasses() {
+  AgeClassTable table;
+  for (std::size_t i = 0; i < table.slots.size(); ++i) setText(table.slots[i].name, kStartupNames[i]);
+  return table;
+}
+
+int DeriveAgeClassIndex(char sex, std::int16_t birthYear, int currentYear, const AgeClassTable& table,
+                        const Settings& settings) {
+  // A 16-bit difference, as the record's year of birth is 16 bits wide.
+  const auto age = static_cast<std::int16_t>(currentYear - birthYear);
+  if (sex != 'M' && sex != 'W') return kMenHobbyClass;
+  if (table.customClasses) return customIndex(sex, age, table);
+  return builtInIndex(sex, age, settings);
+}
+
+void DeriveAgeClass(ParticipantRecord& record, int currentYear, const AgeClassTable& table,
+                    const Settings& settings) {
+  const int index = DeriveAgeClassIndex(record.GESCHLECHT[0], record.JG, currentYear, table, settings);
+  record.KL_IDX = static_cast<std::int16_t>(index);
+  setText(record.KLASSE, text(table.slots[static_cast<std::size_t>(index)].name));
+}
+
+std::array<std::uint8_t, kAgeClassFileSize> encodeAgeClasses(const AgeClassTable& table) {
+  std::array<std::uint8_t, kAgeClassFileSize> file{};  // names shorter than 5 stay NUL-padded
+  for (int i = 1; i <= kStoredAgeClasses; ++i) {
+    const AgeClass& c = table.slots[static_cast<std::size_t>(i)];
+    std::uint8_t* record = file.data() + static_cast<std::size_t>(i - 1) * kAgeClassRecordSize;
+    const std::string_view name = text(c.name).substr(0, 5);
+    std::copy(name.begin(), name.end(), record);
+    putI16(record + 5, c.minAge);
+    putI16(record + 7, c.maxAge);
+  }
+  return file;
+}
+
+bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table) {
+  ByteReader in(bytes);
+  // An empty file (a save cut off before its first byte) defines no class.
+  bool valid = !bytes.empty();
+  bool complete = true;
+  for (int i = 1; i <= kStoredAgeClasses && valid && complete; ++i) {
+    AgeClass& c = table.slots[static_cast<std::size_t>(i)];
+    std::array<char, 5> name{};
+    if (!in.bytes(name)) break;
+    std::copy(name.begin(), name.end(), c.name.begin());
+    c.name[5] = '\0';
+    if (c.name[0] != 'M' && c.name[0] != 'W') {
+      setText(c.name, kBadNameMark);
+      valid = false;
+      break;
+    }
+    valid = readAge(in, c.minAge, complete);
+    if (valid && complete) valid = readAge(in, c.maxAge, complete);
+  }
+  setText(table.slots[0].name, kErrorClassName);
+  table.customClasses = valid;
+  return valid;
+}
+
+bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context) {
+  const platform::MappedPath path = platform::mapDosPath(kFileName);
+  FileBytes file;
+  if (path.ok) file = readFileBytes(path.host, kAgeClassFileSize, context.errors);
+  if (file.status == FileRead::CannotOpen) {
+    table.customClasses = false;
+    return false;
+  }
+  {
+    BusyNotice notice(context.console, "Öffne AK-Defs!"_cp);
+    decodeAgeClasses(file.bytes, table);
+    if (file.status == FileRead::ReadError) table.customClasses = false;
+  }
+  TakeCriticalError(context);
+  if (!table.customClasses) MessageBox(context, kBadFileMessage);
+  return true;
+}
+
+bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, const platform::Disk& disk) {
+  if (FreeSpaceOnCurrentDrive(disk) < kMinimumFreeSpace) {
+    if (!TakeCriticalError(context)) MessageBox(context, kNoSpaceMessage);
+    return true;  // nothing written; the dialog closes all the same
+  }
+  const platform::MappedPath path = platform::mapDosPath(kFileName);
+  if (!path.ok && path.criticalError >= 0) context.errors.record(path.criticalError);
+  platform::AtomicFile file(&context.errors);
+  if (!path.ok || !file.create(path.host)) {
+    TakeCriticalError(context);
+    return false;
+  }
+  BusyNotice notice(context.console, "Sichere AK-Defs!"_cp);
+  const auto bytes = encodeAgeClasses(table);
+  const std::span<const std::uint8_t> all(bytes);
+  // The head step: a device error here ends the save before the rest is
+  // written. The target file is replaced only by the commit below, so a
+  // failed save leaves the previous ZRK.$$$ as it was.
+  const bool headWritten = file.write(all.first(kHeadStepSize));
+  if (TakeCriticalError(context) || !headWritten) {
+    file.abandon();
+    return false;
+  }
+  const bool written = file.write(all.subspan(kHeadStepSize)) && file.commit();
+  const bool deviceError = TakeCriticalError(context);
+  return written && !deviceError;
+}
+
+}  // namespace zrk

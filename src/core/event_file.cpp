@@ -1,0 +1,104 @@
+#include "core/event_file.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "core/byte_cursor.h"
+#include "core/file_bytes.h"
+#include "platform/dos_path.h"
+
+namespace zrk {
+namespace {
+
+constexpr int kHighestClassIndex = 58;
+
+// A class index is used to index the age-class table and the counters, so a
+// damaged one must not survive reading.
+void bringClassIndexIntoRange(ParticipantRecord& record) {
+  if (record.KL_IDX < 0 || record.KL_IDX > kHighestClassIndex) record.KL_IDX = 0;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodeEventFile(const EventStore& store) {
+  const int count = std::clamp<int>(store.count, 0, kMaxRecords);
+  std::vector<std::uint8_t> bytes;
+  bytes.reserve(kEventHeaderSize + kRecordSize * static_cast<std::size_t>(count));
+  ByteWriter out(bytes);
+  out.u8(kEventFileVersion);
+  out.slot(store.header.TITEL);
+  out.slot(store.header.JAHR);
+  out.slot(store.header.LAUFBEZ);
+  out.slot(store.header.AKVORSATZ);
+  out.i16(static_cast<std::int16_t>(count));
+  out.i16(store.placed);
+  for (int k = 1; k <= kStoredClassCounters; ++k) out.i16(store.classRankCounters[static_cast<std::size_t>(k)]);
+  RecordBytes image{};
+  for (int k = 1; k <= count; ++k) {
+    encodeRecord(store.record(k), image);
+    out.bytes(image);
+  }
+  return bytes;
+}
+
+EventFileRead decodeEventFile(std::span<const std::uint8_t> bytes, EventStore& store) {
+  ByteReader in(bytes);
+  std::uint8_t version = 0;
+  if (!in.u8(version) || version != kEventFileVersion) return EventFileRead::BadVersion;
+
+  // Each header field is taken only when the file holds all of its bytes.
+  const bool headerComplete = bytes.size() >= kEventHeaderSize;
+  in.slot(store.header.TITEL);
+  in.slot(store.header.JAHR);
+  in.slot(store.header.LAUFBEZ);
+  in.slot(store.header.AKVORSATZ);
+  std::int16_t claimed = 0;
+  std::int16_t placed = 0;
+  in.i16(claimed);
+  in.i16(placed);
+  for (int k = 1; k <= kStoredClassCounters; ++k) in.i16(store.classRankCounters[static_cast<std::size_t>(k)]);
+
+  const int wanted = std::clamp<int>(claimed, 0, kMaxRecords);
+  const int present = headerComplete ? static_cast<int>(std::min<std::size_t>(in.remaining() / kRecordSize,
+                                                                              kMaxRecords))
+                                     : 0;
+  const int count = std::min(wanted, present);
+  for (int k = 1; k <= count; ++k) {
+    ParticipantRecord& record = store.record(k);
+    record = decodeRecord(in.take(kRecordSize).first<kRecordSize>());
+    bringClassIndexIntoRange(record);
+  }
+  store.count = static_cast<std::int16_t>(count);
+  store.placed = static_cast<std::int16_t>(std::clamp<int>(placed, 0, count));
+  store.current = static_cast<std::int16_t>(count > 0 ? 1 : 0);
+  return headerComplete && count == wanted ? EventFileRead::Ok : EventFileRead::Truncated;
+}
+
+CheckResult CheckTargetFile(std::string_view dosPath, std::uint32_t needed, const MessageContext& context,
+                            const platform::Disk& disk) {
+  const platform::MappedPath target = platform::mapDosPath(dosPath);
+  // A drive that is not ready is a device error, reported below.
+  if (!target.ok && target.criticalError >= 0) context.errors.record(target.criticalError);
+
+  // An empty file counts as absent. Its length counts as free space, since
+  // the new file replaces it; added in 64 bits so that nothing wraps.
+  const std::uint64_t oldLength = target.ok ? existingFileLength(target.host, context.errors) : 0;
+  bool noSpace = false;
+  if (target.ok && needed > 0) {
+    const std::uint64_t freeBytes = disk.freeBytes(target.host);
+    noSpace = freeBytes + oldLength < needed;
+  }
+  if (TakeCriticalError(context)) return CheckResult::DeviceError;
+  if (noSpace) return CheckResult::NoSpace;
+  return oldLength > 0 ? CheckResult::Exists : CheckResult::Ok;
+}
+
+std::uint32_t FreeSpaceOnCurrentDrive(const platform::Disk& disk) {
+  std::error_code error;
+  std::filesystem::path here = std::filesystem::current_path(error);
+  if (error) here = ".";
+  return disk.freeBytes(here);
+}
+
+}  // namespace zrk

@@ -1,0 +1,42 @@
+// ZRK: results for folk runs and cross-country ski races.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/command_processor.h"
+#include "platform/device_errors.h"
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/printer_port.h"
+#include "shell/program.h"
+#include "shell/startup.h"
+#include "ui/console.h"
+#include "ui/terminal_backend.h"
+
+int main(int argc, char** argv) {
+  using namespace zrk;
+  std::vector<std::string_view> arguments(argv + 1, argv + argc);
+
+  std::string error;
+  auto backend = ui::makeTerminalBackend(error);
+  if (!backend) {
+    std::fprintf(stderr, "zrk: %s\n", error.c_str());
+    return 1;
+  }
+  ui::Console console(*backend);
+
+  auto hostClock = platform::makeSystemClock();
+  platform::RaceClock clock(*hostClock, platform::defaultStateDirectory() / "race-clock");
+  platform::DeviceErrors errors;
+  platform::HostDisk disk;
+  platform::MemoryPrinter printer;  // replaced by the spooler port once printing exists
+  platform::HostCommandProcessor shell;
+  platform::Host host{clock, errors, disk, printer, shell};
+
+  auto program = std::make_unique<Program>(console, host);
+  RunProgram(*program, arguments);
+  return 0;
+}

@@ -1,0 +1,176 @@
+#include "platform/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <random>
+#include <system_error>
+
+namespace zrk::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// New files get rw-r--r-- less the user's umask (the kernel applies it).
+constexpr mode_t kNewFileMode = 0644;
+constexpr int kNameAttempts = 100;
+// Keeps ".<name>.zrk-XXXXXX" within the host's 255-byte name limit.
+constexpr std::size_t kMaxNameInTemp = 200;
+
+WriteFault gFault;
+
+// Fires the injected fault for `step` once, then forgets it.
+int takeFault(WriteFault::Step step) {
+  if (gFault.step != step) return 0;
+  const int err = gFault.err;
+  gFault = WriteFault{};
+  return err;
+}
+
+std::string randomSuffix() {
+  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  thread_local std::mt19937_64 engine{std::random_device{}()};
+  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
+  std::string suffix(6, 'X');
+  for (char& c : suffix) c = kChars[pick(engine)];
+  return suffix;
+}
+
+fs::path directoryOf(const fs::path& file) {
+  fs::path dir = file.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+// A symbolic link keeps pointing where it did: the write goes to its target.
+fs::path resolveLink(const fs::path& target) {
+  std::error_code ec;
+  if (!fs::is_symlink(target, ec)) return target;
+  fs::path resolved = fs::weakly_canonical(target, ec);
+  return ec ? target : resolved;
+}
+
+// Looks at the file about to be replaced: its permission bits are kept, and
+// a file the user may not write is refused as writing it in place would be.
+// Returns 0 or the errno of the refusal.
+int inspectTarget(const fs::path& target, bool& exists, mode_t& mode) {
+  exists = false;
+  struct stat st {};
+  if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+  if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (::access(target.c_str(), W_OK) != 0) return errno;
+  exists = true;
+  mode = st.st_mode & 07777;
+  return 0;
+}
+
+bool syncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::fsync(fd) == 0;
+  ::close(fd);
+  return ok;
+}
+
+}  // namespace
+
+AtomicFile::~AtomicFile() { abandon(); }
+
+void AtomicFile::injectFault(const WriteFault& fault) { gFault = fault; }
+
+void AtomicFile::clearFault() { gFault = WriteFault{}; }
+
+bool AtomicFile::create(const fs::path& target) {
+  abandon();
+  err_ = 0;
+  written_ = 0;
+  target_ = resolveLink(target);
+  if (const int err = takeFault(WriteFault::Step::Create)) return fail(err, IoDirection::Write);
+  mode_t mode = kNewFileMode;
+  bool replacing = false;
+  if (const int err = inspectTarget(target_, replacing, mode)) return fail(err, IoDirection::Write);
+  std::string name = target_.filename().string();
+  if (name.size() > kMaxNameInTemp) name.resize(kMaxNameInTemp);
+  const fs::path dir = directoryOf(target_);
+  for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
+    fs::path candidate = dir / ("." + name + ".zrk-" + randomSuffix());
+    fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+      temp_ = std::move(candidate);
+      // The umask applies to a new file; a replaced one keeps its own bits.
+      if (replacing && ::fchmod(fd_, mode) != 0) return fail(errno, IoDirection::Write);
+      return true;
+    }
+    if (errno != EEXIST) return fail(errno, IoDirection::Write);
+  }
+  return fail(EEXIST, IoDirection::Write);
+}
+
+bool AtomicFile::write(std::string_view bytes) {
+  return write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+}
+
+bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0 || failed()) return false;
+  std::size_t allowed = bytes.size();
+  int faultErr = 0;
+  if (gFault.step == WriteFault::Step::Write && written_ + bytes.size() > gFault.afterBytes) {
+    allowed = gFault.afterBytes > written_ ? gFault.afterBytes - written_ : 0;
+    faultErr = takeFault(WriteFault::Step::Write);
+  }
+  std::size_t done = 0;
+  while (done < allowed) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(errno, IoDirection::Write);
+    }
+    done += static_cast<std::size_t>(n);
+    written_ += static_cast<std::size_t>(n);
+  }
+  if (faultErr != 0) return fail(faultErr, IoDirection::Write);
+  return true;
+}
+
+bool AtomicFile::commit() {
+  if (fd_ < 0 || failed()) {
+    abandon();
+    return false;
+  }
+  if (const int err = takeFault(WriteFault::Step::Sync)) return fail(err, IoDirection::Write);
+  if (::fsync(fd_) != 0) return fail(errno, IoDirection::Write);
+  const int fd = fd_;
+  fd_ = -1;
+  // A network file system may report a lost write only at close.
+  if (::close(fd) != 0 && errno != EINTR) return fail(errno, IoDirection::Write);
+  if (const int err = takeFault(WriteFault::Step::Rename)) return fail(err, IoDirection::Write);
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno, IoDirection::Write);
+  temp_.clear();
+  // The new file is in place; a directory that cannot be synced (some file
+  // systems refuse it) does not undo that.
+  syncDirectory(directoryOf(target_));
+  return true;
+}
+
+void AtomicFile::abandon() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+bool AtomicFile::fail(int err, IoDirection direction) {
+  if (err_ == 0) {
+    err_ = err;
+    if (errors_ != nullptr) errors_->recordErrno(err, direction);
+  }
+  abandon();
+  return false;
+}
+
+}  // namespace zrk::platform

@@ -1,0 +1,55 @@
+#pragma once
+// Writing the program's own files: the bytes go to a temporary file in the
+// target's directory, which is flushed, synced and renamed over the target
+// only when everything was written. A failed or abandoned write leaves the
+// previous file as it was and no temporary file behind.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string_view>
+
+#include "platform/device_errors.h"
+
+namespace zrk::platform {
+
+// Test hook: makes a chosen step fail as the host would (errno given).
+struct WriteFault {
+  enum class Step { None, Create, Write, Sync, Rename };
+  Step step = Step::None;
+  int err = 0;
+  std::size_t afterBytes = 0;  // Write: fail once this many bytes were written
+};
+
+class AtomicFile {
+ public:
+  explicit AtomicFile(DeviceErrors* errors = nullptr) : errors_(errors) {}
+  ~AtomicFile();  // abandons an uncommitted write
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  bool create(const std::filesystem::path& target);
+  bool write(std::span<const std::uint8_t> bytes);
+  bool write(std::string_view bytes);
+  // Flush, sync, rename over the target. False (and the old file intact) on failure.
+  bool commit();
+  void abandon();
+
+  bool failed() const { return err_ != 0; }
+  int error() const { return err_; }  // errno of the first failure, 0 if none
+
+  static void injectFault(const WriteFault& fault);  // tests only
+  static void clearFault();
+
+ private:
+  bool fail(int err, IoDirection direction);
+
+  DeviceErrors* errors_;
+  std::filesystem::path target_;
+  std::filesystem::path temp_;
+  int fd_ = -1;
+  int err_ = 0;
+  std::size_t written_ = 0;
+};
+
+}  // namespace zrk::platform

@@ -1,0 +1,27 @@
+#pragma once
+// Free space of the filesystem that will hold a file: available blocks x
+// block size of its nearest existing directory, saturated at 4 294 967 295
+// so that a large disk never wraps around to "too little space".
+
+#include <cstdint>
+#include <filesystem>
+
+namespace zrk::platform {
+
+constexpr std::uint32_t saturate32(std::uint64_t bytes) {
+  return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(bytes);
+}
+
+class Disk {
+ public:
+  virtual ~Disk() = default;
+  // Free bytes where `hostPath` (a file or directory, existing or not) would live.
+  virtual std::uint32_t freeBytes(const std::filesystem::path& hostPath) const = 0;
+};
+
+class HostDisk : public Disk {
+ public:
+  std::uint32_t freeBytes(const std::filesystem::path& hostPath) const override;
+};
+
+}  // namespace zrk::platform

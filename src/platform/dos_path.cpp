@@ -1,0 +1,123 @@
+#include "platform/dos_path.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "platform/host_name.h"
+
+namespace zrk::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDriveNotReady = 2;
+
+constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+constexpr bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool entryExists(const fs::path& p) {
+  struct stat st {};
+  return ::lstat(p.c_str(), &st) == 0;
+}
+
+// The host names in `directory` equal to `dosName` without regard to case.
+std::vector<std::string> caseInsensitiveMatches(const fs::path& directory, std::string_view dosName) {
+  std::vector<std::string> matches;
+  std::error_code ec;
+  fs::directory_iterator it(directory, ec);
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    std::string hostName = it->path().filename().string();
+    const auto asDos = dosNameFromHost(hostName);
+    if (asDos && sameNameNoCase(*asDos, dosName)) matches.push_back(std::move(hostName));
+  }
+  return matches;
+}
+
+// The host name that the DOS component stands for in `directory`: the name
+// as written when it exists, else the first case-insensitive match in byte
+// order (directory order differs between hosts), else the name as written.
+// `exists` tells whether an entry was found.
+std::string resolveComponent(const fs::path& directory, std::string_view dosName, bool& exists) {
+  std::string written = hostNameFromDos(dosName);
+  if (entryExists(directory / written)) {
+    exists = true;
+    return written;
+  }
+  auto matches = caseInsensitiveMatches(directory, dosName);
+  if (matches.empty()) {
+    exists = false;
+    return written;
+  }
+  exists = true;
+  return *std::min_element(matches.begin(), matches.end());
+}
+
+// A DOS text ends at its first NUL.
+std::string_view untilNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+}  // namespace
+
+MappedPath mapDosPath(std::string_view dosPath) {
+  std::error_code ec;
+  fs::path cwd = fs::current_path(ec);
+  if (ec) cwd = ".";
+  return mapDosPath(dosPath, cwd);
+}
+
+MappedPath mapDosPath(std::string_view dosPath, const fs::path& currentDirectory) {
+  const std::string_view text = untilNul(dosPath);
+  MappedPath mapped;
+  std::size_t pos = 0;
+  if (text.size() >= 2 && text[1] == ':') {
+    // "1:" is no drive at all: an ordinary failure, not a critical error.
+    if (!isDriveLetter(text[0])) return mapped;
+    if (text[0] != 'C' && text[0] != 'c') {
+      mapped.criticalError = kDriveNotReady;
+      return mapped;
+    }
+    // "C:NAME" would be relative to the drive's current directory; the host
+    // has only one, and the root is what "C:" stands for.
+    mapped.host = "/";
+    pos = 2;
+  } else if (!text.empty() && isSeparator(text[0])) {
+    mapped.host = "/";
+  } else {
+    mapped.host = currentDirectory;
+  }
+
+  bool parentExists = true;
+  while (pos < text.size()) {
+    if (isSeparator(text[pos])) {
+      ++pos;
+      continue;
+    }
+    std::size_t end = pos;
+    while (end < text.size() && !isSeparator(text[end])) ++end;
+    const std::string_view component = text.substr(pos, end - pos);
+    pos = end;
+    if (component == "." || component == "..") {
+      mapped.host /= std::string(component);
+      continue;
+    }
+    // Below a name that does not exist nothing exists either.
+    if (parentExists) {
+      mapped.host /= resolveComponent(mapped.host, component, parentExists);
+    } else {
+      mapped.host /= hostNameFromDos(component);
+    }
+  }
+  mapped.ok = true;
+  return mapped;
+}
+
+char separatorFor(std::string_view typedPath) {
+  const bool slash = typedPath.find('/') != std::string_view::npos;
+  const bool backslash = typedPath.find('\\') != std::string_view::npos;
+  return slash && !backslash ? '/' : '\\';
+}
+
+}  // namespace zrk::platform

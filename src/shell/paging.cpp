@@ -1,0 +1,94 @@
+#include "shell/paging.h"
+
+#include "core/entry_screen.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "ui/keys.h"
+
+namespace zrk {
+namespace {
+
+int placeOf(const EventStore& store, int k) { return store.record(k).PLATZ; }
+
+// The last record in store order holding `place`, or `fallback`.
+int lastWithPlace(const EventStore& store, int place, int fallback) {
+  int found = fallback;
+  for (int k = 1; k <= store.count; ++k)
+    if (placeOf(store, k) == place) found = k;
+  return found;
+}
+
+PageStep previousPlace(const EventStore& store, int c) {
+  const int p = placeOf(store, c);
+  if (p < 2) return {c};
+  const int k = lastWithPlace(store, p - 1, c);
+  if (placeOf(store, k) != p - 1) return {c, 18};
+  return {k};
+}
+
+PageStep nextPlace(const EventStore& store, int c) {
+  const int p = placeOf(store, c);
+  if (p == 0) return {c};
+  if (p == store.placed) return {c, 17};
+  const int k = lastWithPlace(store, p + 1, c);
+  if (placeOf(store, k) != p + 1) return {c, 18};
+  return {k};
+}
+
+// The first record holding the highest place above 1.
+int highestPlace(const EventStore& store, int c) {
+  int best = 1;
+  for (int k = 1; k <= store.count; ++k)
+    if (placeOf(store, k) > best) {
+      best = placeOf(store, k);
+      c = k;
+    }
+  return c;
+}
+
+}  // namespace
+
+bool IsPagingKey(int key) {
+  return key == key::Home || key == key::End || key == key::Up || key == key::Down || key == key::PgUp ||
+         key == key::PgDn || key == key::CtrlHome || key == key::CtrlEnd;
+}
+
+PageStep PageByKey(const EventStore& store, int k) {
+  const int c = store.current;
+  const int n = store.count;
+  if (c < 1 || c > n) return {c};  // nothing to page through
+  switch (k) {
+    case key::Home: return {c > 1 ? 1 : c};
+    case key::End: return {n};
+    case key::Up: return {c > 1 ? c - 1 : c};
+    case key::Down: return {c < n ? c + 1 : c};
+    case key::PgUp: return previousPlace(store, c);
+    case key::PgDn: return nextPlace(store, c);
+    case key::CtrlHome: return {lastWithPlace(store, 1, c)};
+    case key::CtrlEnd: return {highestPlace(store, c)};
+    default: return {c};
+  }
+}
+
+int ScrollBarTarget(const EventStore& store, int row) {
+  const int n = store.count;
+  if (row == 3) return 1;
+  if (row == 21) return n;
+  if (row >= 4 && row <= 20) {
+    const int c = (row - 2) * n / 19;
+    return c == 0 ? 1 : c;
+  }
+  return store.current;
+}
+
+void Page(Program& program, int key) {
+  const PageStep step = PageByKey(program.store, key);
+  if (step.message != 0) {
+    MessageBox(program.messages(), step.message);
+    return;
+  }
+  program.store.current = static_cast<std::int16_t>(step.current);
+  ShowRecord(program, step.current, false);
+}
+
+}  // namespace zrk

@@ -1,0 +1,42 @@
+#pragma once
+// The program's whole state for one run, with the services it runs on.
+// main() creates one; tests create a fresh one on the headless backend.
+
+#include <cstdint>
+
+#include "core/age_classes.h"
+#include "core/event_store.h"
+#include "core/settings.h"
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "shell/messages.h"
+#include "ui/console.h"
+#include "ui/menu_bar.h"
+
+namespace zrk {
+
+struct Program {
+  Program(ui::Console& console, platform::Host& host);
+
+  ui::Console& console;
+  platform::Host& host;
+  ui::MenuBar menu;
+
+  EventStore store;
+  Settings settings;
+  AgeClassTable ageClasses = startupAgeClasses();
+
+  TextSlot<11> timeText{};      // the latest clock reading or time being assigned
+  bool stopwatchRunning = false;
+  platform::DateTime statusDate;  // the date the status line shows
+  int currentYear = 1980;         // year of the program's date, for age classes
+  bool quitRequested = false;
+
+  MessageContext messages() { return {console, settings, host.errors}; }
+  bool colourDisplay() const { return console.colourDisplay(); }
+  ui::Attr statusColour() const;
+  // Reads the program's date for the status line and the age classes.
+  void readDate();
+};
+
+}  // namespace zrk

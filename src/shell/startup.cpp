@@ -1,0 +1,70 @@
+#include "shell/startup.h"
+
+#include "core/age_classes.h"
+#include "core/colour_scheme.h"
+#include "core/entry_screen.h"
+#include "core/event_store.h"
+#include "shell/colour_commands.h"
+#include "shell/command_loop.h"
+#include "shell/menu_table.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "shell/settings_file.h"
+#include "shell/status_line.h"
+#include "ui/keys.h"
+
+namespace zrk {
+namespace {
+
+void buildMainScreen(Program& program) {
+  ui::MenuBar& bar = program.menu;
+  bar.setHelpCallback([&program](int code) { ShowHelpLine(program, code); });
+  // The main key table binds these two; all other Alt + title letters open menus.
+  bar.reserveKey(key::alt('E'));
+  bar.reserveKey(key::alt('Z'));
+  program.settings.dataScheme = 1;
+  program.settings.menuScheme = 1;
+  bar.setAttributes(menuAttributes(1, program.colourDisplay()));
+  buildMenuBar(bar);
+  program.console.pushZones(MainScreenZones());
+}
+
+void loadSettingsFile(Program& program) {
+  if (LoadSettings(program.settings, program.messages(), program.currentYear)) {
+    SetMenuColours(program, program.settings.menuScheme);
+    DrawStatusLine(program);
+    program.menu.draw();
+    return;
+  }
+  program.menu.draw();
+  NewEvent(program);
+  ShowRecord(program, program.store.current, true);
+  MessageBox(program.messages(), 21);
+}
+
+}  // namespace
+
+void Startup(Program& program, std::span<const std::string_view> arguments) {
+  (void)arguments;
+  program.readDate();
+  program.console.hideCursor();
+  buildMainScreen(program);
+  DrawStatusLine(program);
+  loadSettingsFile(program);
+  NewEvent(program);
+  ShowRecord(program, program.store.current, true);
+  if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
+  DrawStatusLine(program);
+}
+
+void Shutdown(Program& program) {
+  if (!SaveSettings(program.settings, program.messages())) MessageBox(program.messages(), 22);
+}
+
+void RunProgram(Program& program, std::span<const std::string_view> arguments) {
+  Startup(program, arguments);
+  RunCommandLoop(program);
+  Shutdown(program);
+}
+
+}  // namespace zrk

@@ -1,0 +1,39 @@
+#include "shell/status_line.h"
+
+#include <cstdio>
+#include <string>
+
+#include "shell/menu_table.h"
+#include "shell/program.h"
+#include "ui/cp437.h"
+
+namespace zrk {
+namespace {
+constexpr int kRow = 24;
+}
+
+void DrawStatusLine(Program& program) {
+  ui::Screen& screen = program.console.screen();
+  const ui::Attr colour = program.statusColour();
+  screen.fill({0, kRow, 79, kRow}, ' ', colour);
+  screen.write(36, kRow, "Datum :"_cp, colour);
+  char text[40];
+  const platform::DateTime& d = program.statusDate;
+  std::snprintf(text, sizeof text, "%d.%d.%d", d.day, d.month, d.year);
+  screen.write(44, kRow, text, colour);
+  std::snprintf(text, sizeof text, "%d\a%d", program.store.current, program.store.count);
+  screen.write(72, kRow, text, colour);
+}
+
+void ShowHelpLine(Program& program, int code) {
+  if (code < 0) {
+    DrawStatusLine(program);
+    return;
+  }
+  ui::Screen& screen = program.console.screen();
+  const ui::Attr colour = program.statusColour();
+  screen.fill({0, kRow, 79, kRow}, ' ', colour);
+  screen.write(1, kRow, helpLine(code), colour);
+}
+
+}  // namespace zrk

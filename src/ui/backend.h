@@ -1,0 +1,45 @@
+#pragma once
+// What a display and its input devices must offer the console: the terminal
+// (ncurses) and the headless one used by the tests.
+
+#include "ui/screen.h"
+
+namespace zrk::ui {
+
+struct Cursor {
+  int col = 0;
+  int row = kRows;  // parked below the last row
+  bool visible = false;
+  friend bool operator==(const Cursor&, const Cursor&) = default;
+};
+
+struct InputEvent {
+  enum class Type {
+    None,     // nothing arrived within the timeout
+    Key,      // `key` holds a DOS key code (keys.h)
+    Press,    // mouse button 1 went down at (col, row)
+    Release,  // mouse button 1 came up at (col, row)
+    End,      // no more input will ever come (script exhausted, terminal gone)
+  };
+  Type type = Type::None;
+  int key = 0;
+  int col = 0;
+  int row = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual bool colourDisplay() const = 0;
+  // Shows the screen and the cursor. Called whenever the program waits.
+  virtual void present(const Screen& screen, const Cursor& cursor) = 0;
+  // Next input; waits at most timeoutMs (for ever when negative).
+  virtual InputEvent read(int timeoutMs) = 0;
+  virtual void tone(int frequency, int ms) = 0;
+  virtual void pause(int ms) = 0;
+  // Hand the terminal to another program and take it back.
+  virtual void suspend() = 0;
+  virtual void resume() = 0;
+};
+
+}  // namespace zrk::ui

@@ -1,0 +1,106 @@
+#pragma once
+// The console: the program's whole view of the screen toolkit. It owns the
+// cell screen, the window stack, the stacked mouse-zone sets, the text cursor,
+// the line editor's insert state, and reads input from one backend.
+
+#include <deque>
+#include <string_view>
+#include <vector>
+
+#include "ui/backend.h"
+#include "ui/screen.h"
+#include "ui/window.h"
+#include "ui/zones.h"
+
+namespace zrk::ui {
+
+// One input as a dialog sees it.
+struct Event {
+  enum class Type {
+    Key,    // `key` is a DOS key code
+    Zone,   // the mouse button went down inside zone `zone` of the top set
+    Click,  // the button went down outside every zone of the top set
+  };
+  Type type = Type::Key;
+  int key = 0;
+  int zone = -1;
+  int col = 0;
+  int row = 0;
+
+  bool isKey(int k) const { return type == Type::Key && key == k; }
+  bool isZone(int z) const { return type == Type::Zone && zone == z; }
+};
+
+class Console {
+ public:
+  explicit Console(Backend& backend);
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+  bool colourDisplay() const { return backend_.colourDisplay(); }
+
+  // Drawing shortcuts on the screen.
+  void write(int col, int row, std::string_view cp437, Attr attr) { screen_.write(col, row, cp437, attr); }
+  void fill(Rect r, std::uint8_t ch, Attr attr) { screen_.fill(r, ch, attr); }
+
+  // Windows.
+  void openWindow(Rect r, FrameStyle style, Attr frame, Attr inside, bool shadow = true);
+  void closeWindow();
+  int windowDepth() const { return windows_.depth(); }
+
+  // Mouse zones: the top set is the one clicks are matched against.
+  void pushZones(ZoneSet zones);
+  void popZones();
+  const ZoneSet& zones() const;
+
+  // Shows the screen, then waits for the next key or mouse press. Releases
+  // are taken silently (they update the mouse position). When input has ended
+  // for good, every call returns ESC and inputEnded() is true, so every
+  // dialog unwinds.
+  Event nextEvent();
+  // Like nextEvent but gives up after timeoutMs; false when nothing came.
+  bool pollEvent(Event& out, int timeoutMs);
+  // While the button is held after a press: true while it is still down.
+  // Does not wait; a key typed meanwhile is kept for nextEvent.
+  bool buttonHeld();
+  // Waits until the mouse button is released (at once when it is up).
+  void waitForRelease();
+  bool buttonDown() const { return buttonDown_; }
+  Point mouse() const { return mouse_; }
+  bool inputEnded() const { return ended_; }
+
+  // Text cursor.
+  void showCursor(int col, int row);
+  void hideCursor();
+  Cursor cursor() const { return cursor_; }
+
+  // Insert/overwrite state of the line editor (Ins toggles it).
+  bool insertMode() const { return insert_; }
+  void setInsertMode(bool on) { insert_ = on; }
+
+  void tone(int frequency, int ms) { backend_.tone(frequency, ms); }
+  void pause(int ms);
+  // Sends the screen to the display now (a busy notice before long work).
+  void present();
+
+  // Hands the terminal to a child program and takes it back.
+  void suspend();
+  void resume();
+
+ private:
+  InputEvent readInput(int timeoutMs);
+  bool translate(const InputEvent& in, Event& out);
+
+  Backend& backend_;
+  Screen screen_;
+  WindowStack windows_;
+  std::vector<ZoneSet> zoneStack_;
+  std::deque<InputEvent> pending_;
+  Cursor cursor_;
+  Point mouse_;
+  bool buttonDown_ = false;
+  bool insert_ = true;
+  bool ended_ = false;
+};
+
+}  // namespace zrk::ui

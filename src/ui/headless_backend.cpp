@@ -1,0 +1,94 @@
+#include "ui/headless_backend.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/cp437.h"
+
+namespace zrk::ui {
+
+namespace {
+
+// A program still asking for input this many reads after the script ended is
+// stuck in a loop that ignores the end of input; it is stopped rather than
+// left spinning.
+constexpr long kReadsAfterEndAllowed = 10000;
+
+InputEvent keyEvent(int code) {
+  InputEvent e;
+  e.type = InputEvent::Type::Key;
+  e.key = code;
+  return e;
+}
+
+InputEvent mouseEvent(InputEvent::Type type, int col, int row) {
+  InputEvent e;
+  e.type = type;
+  e.col = col;
+  e.row = row;
+  return e;
+}
+
+}  // namespace
+
+HeadlessBackend& HeadlessBackend::key(int code) {
+  script_.push_back(keyEvent(code));
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::keys(std::initializer_list<int> codes) {
+  for (const int code : codes) key(code);
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::type(std::string_view utf8) {
+  for (std::size_t i = 0; i < utf8.size();) {
+    const int code = cp437::fromUnicode(cp437::decodeUtf8(utf8, i));
+    // A character the code page lacks cannot be typed on the DOS keyboard.
+    if (code > 0) key(code);
+  }
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::press(int col, int row) {
+  script_.push_back(mouseEvent(InputEvent::Type::Press, col, row));
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::release(int col, int row) {
+  script_.push_back(mouseEvent(InputEvent::Type::Release, col, row));
+  return *this;
+}
+
+HeadlessBackend& HeadlessBackend::click(int col, int row) { return press(col, row).release(col, row); }
+
+HeadlessBackend& HeadlessBackend::hold(int polls) {
+  for (int i = 0; i < polls; ++i) script_.push_back(InputEvent{});
+  return *this;
+}
+
+void HeadlessBackend::present(const Screen& screen, const Cursor& cursor) {
+  lastFrame_ = screen;
+  lastCursor_ = cursor;
+  ++frames_;
+}
+
+InputEvent HeadlessBackend::read(int timeoutMs) {
+  // A scripted silent poll answers only a read that may time out; a blocking
+  // read would have waited through it.
+  while (timeoutMs < 0 && !script_.empty() && script_.front().type == InputEvent::Type::None) script_.pop_front();
+  if (script_.empty()) {
+    if (++readsAfterEnd_ > kReadsAfterEndAllowed) {
+      std::fputs("headless script exhausted: the program kept asking for input\n", stderr);
+      std::abort();
+    }
+    InputEvent end;
+    end.type = InputEvent::Type::End;
+    return end;
+  }
+  const InputEvent next = script_.front();
+  script_.pop_front();
+  return next;
+}
+
+}  // namespace zrk::ui

@@ -1,0 +1,108 @@
+#pragma once
+// The display and input of a real terminal, through ncursesw. This is the only
+// code in the program that talks to the terminal library.
+//
+// The 80 x 25 screen stands at the top left of the terminal. Only cells that
+// changed since the last frame are handed to the library, and each present()
+// sends one update. A terminal smaller than 80 x 25 shows a request to enlarge
+// it; input is ignored until it is large enough, then the screen is redrawn.
+
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "ui/backend.h"
+#include "ui/key_decoder.h"
+
+namespace zrk::ui {
+
+// Where the terminal is. The defaults are the process's own terminal.
+struct TerminalConfig {
+  const char* term = nullptr;  // terminal type; nullptr: $TERM
+  int inputFd = 0;
+  int outputFd = 1;
+};
+
+// The curses key numbers that do not depend on the terminal; the modified
+// cursor keys stay 0 (they are looked up once a terminal is open).
+KeyCodes fixedCursesKeyCodes();
+
+class TerminalBackend : public Backend {
+ public:
+  // Opens the terminal; nullptr with a reason in `error` when it cannot (not
+  // a terminal, unknown type). Only one can be open at a time.
+  static std::unique_ptr<TerminalBackend> open(const TerminalConfig& config, std::string& error);
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  bool colourDisplay() const override { return colourMode_ != ColourMode::Monochrome; }
+  void present(const Screen& screen, const Cursor& cursor) override;
+  InputEvent read(int timeoutMs) override;
+  void tone(int frequency, int ms) override;
+  void pause(int ms) override;
+  void suspend() override;
+  void resume() override;
+
+  // How bright foregrounds are shown: as bright colours, or bold on a
+  // terminal with only eight colours.
+  enum class ColourMode { Monochrome, EightColours, SixteenColours };
+  ColourMode colourMode() const { return colourMode_; }
+  const KeyCodes& keyCodes() const { return decoder_.codes(); }
+  // True while the terminal is too small and the request to enlarge it shows.
+  bool tooSmall() const { return tooSmall_; }
+
+  // What the library holds for a terminal cell after the last update, for
+  // tests: the glyph and the look it is drawn with.
+  struct ShownCell {
+    char32_t glyph = U' ';
+    int foreground = 7;  // curses colour numbers, -1 without colour
+    int background = 0;
+    bool bold = false, dim = false, reverse = false, blink = false, underline = false;
+  };
+  ShownCell shownCell(int col, int row) const;
+  bool cursorVisible() const { return cursorShown_; }
+
+ private:
+  TerminalBackend(void* screen, std::FILE* in, std::FILE* out, int outputFd);
+  void setUpInput();
+  void setUpColours();
+  void drawCell(int col, int row, Cell cell);
+  void drawFrame(bool everything);
+  void placeCursor();
+  void onResize();
+  void showSizeRequest();
+  void redrawAll();
+  bool readInput(int timeoutMs, TermInput& out, bool& failed);
+  void readEscapeFollowers();
+  void queueMouse();
+  bool hungUp() const;
+
+  void* screen_;  // the library's SCREEN
+  std::FILE* in_;
+  std::FILE* out_;
+  int outputFd_;
+  KeyDecoder decoder_;
+  ColourMode colourMode_ = ColourMode::Monochrome;
+  std::array<short, 128> pairOf_{};  // colour pair of (fg & 15) * 8 + bg
+  std::array<Cell, kColumns * kRows> frame_{};  // the last frame given
+  std::array<Cell, kColumns * kRows> drawn_{};  // what the library holds
+  bool drawnValid_ = false;
+  bool haveFrame_ = false;
+  Cursor cursor_;
+  bool cursorShown_ = false;
+  int cursorState_ = -1;  // last curs_set value, -1 unknown
+  bool tooSmall_ = false;
+  bool ended_ = false;
+  int earlyFailures_ = 0;
+  TermInput held_{};  // read while an ESC waited; handled next
+  bool haveHeld_ = false;
+  std::deque<InputEvent> queue_;
+};
+
+// The process's own terminal; nullptr (and a reason) when there is none.
+std::unique_ptr<Backend> makeTerminalBackend(std::string& error);
+
+}  // namespace zrk::ui

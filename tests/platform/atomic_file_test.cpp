@@ -1,0 +1,199 @@
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/fake_host.h"
+
+namespace zrk::platform {
+namespace {
+
+namespace fs = std::filesystem;
+using Step = WriteFault::Step;
+
+constexpr std::string_view kOld = "old settings";
+constexpr std::string_view kHead = "HEAD......";  // 10 bytes
+constexpr std::string_view kRest = "the rest of the new file";
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}
+
+mode_t modeOf(const fs::path& p) {
+  struct stat st {};
+  EXPECT_EQ(::stat(p.c_str(), &st), 0) << p;
+  return st.st_mode & 07777;
+}
+
+// The program's save in its steps: create, head, check, rest, commit.
+bool save(AtomicFile& file, const fs::path& target) {
+  return file.create(target) && file.write(kHead) && !file.failed() && file.write(kRest) && file.commit();
+}
+
+class AtomicFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir.writeFile("ZRK.INI", kOld); }
+
+  void expectOldFileAloneLeft() {
+    EXPECT_EQ(dir.readFile("ZRK.INI"), std::string(kOld));
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.INI"});
+  }
+
+  test::TempWorkDir dir;
+  DeviceErrors errors;
+};
+
+TEST_F(AtomicFileTest, CommitReplacesTheTarget) {
+  AtomicFile file(&errors);
+  ASSERT_TRUE(save(file, "ZRK.INI"));
+  EXPECT_EQ(dir.readFile("ZRK.INI"), std::string(kHead) + std::string(kRest));
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.INI"});
+  EXPECT_FALSE(file.failed());
+  EXPECT_EQ(errors.pending(), kNoCriticalError);
+}
+
+TEST_F(AtomicFileTest, NewFileGetsTheUsualPermissions) {
+  AtomicFile file;
+  ASSERT_TRUE(save(file, "NEW.ZRK"));
+  EXPECT_EQ(modeOf("NEW.ZRK"), 0644 & ~currentUmask());
+}
+
+TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions) {
+  ASSERT_EQ(::chmod("ZRK.INI", 0600), 0);
+  AtomicFile file;
+  ASSERT_TRUE(save(file, "ZRK.INI"));
+  EXPECT_EQ(modeOf("ZRK.INI"), 0600u);
+}
+
+TEST_F(AtomicFileTest, SymbolicLinkKeepsPointingAtTheFile) {
+  fs::create_directory("real");
+  dir.writeFile("real/ZRK.LST", kOld);
+  fs::create_symlink("real/ZRK.LST", "ZRK.LST");
+  AtomicFile file;
+  ASSERT_TRUE(save(file, "ZRK.LST"));
+  EXPECT_TRUE(fs::is_symlink("ZRK.LST"));
+  EXPECT_EQ(dir.readFile("real/ZRK.LST"), std::string(kHead) + std::string(kRest));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"ZRK.INI", "ZRK.LST", "real"}));
+}
+
+TEST_F(AtomicFileTest, LargeWriteArrivesWhole) {
+  const std::string big(3 * 1024 * 1024 + 17, 'z');
+  AtomicFile file;
+  ASSERT_TRUE(file.create("BIG.DBF") && file.write(big) && file.commit());
+  EXPECT_EQ(dir.readFile("BIG.DBF"), big);
+}
+
+struct FaultCase {
+  const char* what;
+  Step step;
+  int err;
+  std::size_t afterBytes;
+  int expectedCode;  // kNoCriticalError: an ordinary failure records nothing
+};
+
+TEST_F(AtomicFileTest, InjectedFaultKeepsTheOldFileAndRecordsTheDeviceError) {
+  const FaultCase cases[] = {
+      {"create, write-protected", Step::Create, EROFS, 0, 0},
+      {"create, disk full", Step::Create, ENOSPC, 0, 10},
+      {"create, no medium", Step::Create, ENOMEDIUM, 0, 2},
+      {"create, refused", Step::Create, EACCES, 0, kNoCriticalError},
+      {"first write, disk full", Step::Write, ENOSPC, 0, 10},
+      {"inside the head", Step::Write, EIO, 4, 10},
+      {"inside the rest", Step::Write, ENOSPC, kHead.size() + 3, 10},
+      {"sync", Step::Sync, EIO, 0, 10},
+      {"rename, write-protected", Step::Rename, EROFS, 0, 0},
+      {"rename, refused", Step::Rename, EPERM, 0, kNoCriticalError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
+    AtomicFile file(&errors);
+    EXPECT_FALSE(save(file, "ZRK.INI"));
+    EXPECT_TRUE(file.failed());
+    EXPECT_EQ(file.error(), c.err);
+    EXPECT_EQ(errors.take(), c.expectedCode);
+    expectOldFileAloneLeft();
+  }
+}
+
+TEST_F(AtomicFileTest, FailureWithoutAnOldFileLeavesNothing) {
+  ASSERT_TRUE(fs::remove("ZRK.INI"));
+  test::ScopedWriteFault fault(Step::Sync, EIO);
+  AtomicFile file(&errors);
+  EXPECT_FALSE(save(file, "ZRK.INI"));
+  EXPECT_TRUE(dir.listing().empty());
+}
+
+TEST_F(AtomicFileTest, NothingIsWrittenAfterAFailure) {
+  test::ScopedWriteFault fault(Step::Write, EIO, 2);
+  AtomicFile file(&errors);
+  ASSERT_TRUE(file.create("ZRK.INI"));
+  EXPECT_FALSE(file.write(kHead));
+  EXPECT_FALSE(file.write(kRest));  // the fault has gone, the file stays failed
+  EXPECT_FALSE(file.commit());
+  EXPECT_EQ(file.error(), EIO);
+  EXPECT_EQ(errors.take(), 10);
+  expectOldFileAloneLeft();
+}
+
+TEST_F(AtomicFileTest, FaultFiresOnceOnly) {
+  test::ScopedWriteFault fault(Step::Create, EROFS);
+  AtomicFile first;
+  EXPECT_FALSE(save(first, "ZRK.INI"));
+  AtomicFile second;
+  EXPECT_TRUE(save(second, "ZRK.INI"));
+}
+
+TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
+  {
+    AtomicFile file;
+    ASSERT_TRUE(file.create("ZRK.INI") && file.write(kHead));
+    EXPECT_EQ(dir.listing().size(), 2u);  // the temporary file beside the target
+    file.abandon();
+    expectOldFileAloneLeft();
+    EXPECT_FALSE(file.commit());
+  }
+  {
+    AtomicFile file;
+    ASSERT_TRUE(file.create("ZRK.INI") && file.write(kHead));
+  }  // destroyed without commit
+  expectOldFileAloneLeft();
+}
+
+TEST_F(AtomicFileTest, OrdinaryFailuresRecordNoDeviceError) {
+  fs::create_directory("EXPORT.SDF");
+  struct Case {
+    const char* target;
+    int err;
+  };
+  const Case cases[] = {{"NO/SUCH/DIR/ZRK.INI", ENOENT}, {"EXPORT.SDF", EISDIR}, {"ZRK.INI/X", ENOTDIR}};
+  for (const auto& c : cases) {
+    AtomicFile file(&errors);
+    EXPECT_FALSE(file.create(c.target)) << c.target;
+    EXPECT_EQ(file.error(), c.err) << c.target;
+    EXPECT_FALSE(file.write(kHead));
+    EXPECT_FALSE(file.commit());
+    EXPECT_EQ(errors.take(), kNoCriticalError) << c.target;
+  }
+  EXPECT_EQ(dir.readFile("ZRK.INI"), std::string(kOld));
+}
+
+TEST_F(AtomicFileTest, ReadOnlyTargetIsRefused) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+  ASSERT_EQ(::chmod("ZRK.INI", 0444), 0);
+  AtomicFile file(&errors);
+  EXPECT_FALSE(save(file, "ZRK.INI"));
+  EXPECT_EQ(file.error(), EACCES);
+  expectOldFileAloneLeft();
+}
+
+}  // namespace
+}  // namespace zrk::platform

@@ -1,0 +1,149 @@
+#pragma once
+// Stand-ins for the host in tests: a clock that moves only when told, a disk
+// with a settable free figure, a shell that records its runs, an injected
+// write fault that clears itself, and a temporary working directory with its
+// own state directory (XDG_STATE_HOME), so that no test touches the real
+// date, the user's files or a real printer.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/atomic_file.h"
+#include "platform/clock.h"
+#include "platform/command_processor.h"
+#include "platform/device_errors.h"
+#include "platform/disk.h"
+#include "platform/host.h"
+#include "platform/printer_port.h"
+
+namespace zrk::platform {
+// Shows a DateTime as "1995-06-17 10:00:00,37" in test failures.
+void PrintTo(const DateTime& t, std::ostream* out);
+}  // namespace zrk::platform
+
+namespace zrk::test {
+
+// The host's local time, fixed until set or advanced.
+class FixedHostClock : public platform::HostClock {
+ public:
+  FixedHostClock() = default;
+  explicit FixedHostClock(const platform::DateTime& t) : now_(t) {}
+
+  platform::DateTime now() const override { return now_; }
+  void set(const platform::DateTime& t) { now_ = t; }
+  // Moves on (or back) by whole hundredths, across midnight and months.
+  void advance(std::int64_t hundredths);
+
+ private:
+  platform::DateTime now_{1995, 6, 17, 10, 0, 0, 0};
+};
+
+// Reports `available` bytes free wherever asked, and remembers where.
+class FakeDisk : public platform::Disk {
+ public:
+  explicit FakeDisk(std::uint32_t free = 0xFFFFFFFFu) : available(free) {}
+  std::uint32_t freeBytes(const std::filesystem::path& hostPath) const override {
+    asked.push_back(hostPath);
+    return available;
+  }
+
+  std::uint32_t available;
+  mutable std::vector<std::filesystem::path> asked;
+};
+
+// Counts its runs instead of starting a shell; `duringRun` lets a test look
+// at the program while "the shell" runs.
+class RecordingShell : public platform::CommandProcessor {
+ public:
+  int run() override {
+    ++runs;
+    if (duringRun) duringRun();
+    return status;
+  }
+
+  int runs = 0;
+  int status = 0;
+  std::function<void()> duringRun;
+};
+
+// Every host service as a fake, wired into one platform::Host. The race clock
+// keeps no state file.
+struct FakeHost {
+  FakeHost() = default;
+  FakeHost(const FakeHost&) = delete;
+  FakeHost& operator=(const FakeHost&) = delete;
+
+  platform::Host host() { return {clock, errors, disk, printer, shell}; }
+
+  FixedHostClock hostClock;
+  platform::RaceClock clock{hostClock, {}};
+  platform::DeviceErrors errors;
+  FakeDisk disk;
+  platform::MemoryPrinter printer;
+  RecordingShell shell;
+};
+
+// Makes the next AtomicFile step of the given kind fail with `err`; cleared
+// when it fired or when the guard ends, whichever is first.
+class ScopedWriteFault {
+ public:
+  ScopedWriteFault(platform::WriteFault::Step step, int err, std::size_t afterBytes = 0) {
+    platform::AtomicFile::injectFault({step, err, afterBytes});
+  }
+  ~ScopedWriteFault() { platform::AtomicFile::clearFault(); }
+  ScopedWriteFault(const ScopedWriteFault&) = delete;
+  ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
+// Sets (or, given nothing, unsets) an environment variable for the guard's
+// lifetime and restores what was there before.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, std::optional<std::string> value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  std::optional<std::string> previous_;
+};
+
+// A fresh temporary directory as the current directory for the guard's
+// lifetime, and XDG_STATE_HOME pointed at a sibling directory (not created
+// in advance). Restores the previous directory and XDG_STATE_HOME and
+// removes both directories on destruction.
+class TempWorkDir {
+ public:
+  TempWorkDir();
+  ~TempWorkDir();
+  TempWorkDir(const TempWorkDir&) = delete;
+  TempWorkDir& operator=(const TempWorkDir&) = delete;
+
+  const std::filesystem::path& path() const { return work_; }
+  const std::filesystem::path& stateHome() const { return state_; }
+  // Where RaceClock keeps its state under this XDG_STATE_HOME.
+  std::filesystem::path clockStateFile() const { return state_ / "zrk" / "race-clock"; }
+
+  // Files relative to the working directory (an absolute path stays as it
+  // is); bytes as they are (CP437).
+  void writeFile(const std::filesystem::path& relative, std::string_view bytes) const;
+  std::optional<std::string> readFile(const std::filesystem::path& relative) const;
+  // The names in the working directory (hidden ones included), sorted.
+  std::vector<std::string> listing() const;
+
+ private:
+  std::filesystem::path root_;
+  std::filesystem::path work_;
+  std::filesystem::path state_;
+  std::filesystem::path previousDirectory_;
+  std::optional<std::string> previousStateHome_;
+};
+
+}  // namespace zrk::test

@@ -1,0 +1,43 @@
+#include "support/test_program.h"
+
+#include "shell/settings_file.h"
+#include "shell/startup.h"
+#include "ui/cp437.h"
+
+namespace zrk::test {
+
+TestProgram::TestProgram(bool colourDisplay, bool settingsFile)
+    : backend(colourDisplay), console(backend), host(fake.host()),
+      program_(std::make_unique<Program>(console, host)) {
+  if (settingsFile) writeSettingsFile(Settings{});
+}
+
+void TestProgram::writeSettingsFile(const Settings& settings) {
+  const auto bytes = encodeSettings(settings);
+  dir.writeFile("ZRK.INI", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+void TestProgram::startUp(std::vector<std::string_view> arguments) { Startup(*program_, arguments); }
+
+void TestProgram::run(std::vector<std::string_view> arguments) { RunProgram(*program_, arguments); }
+
+std::string TestProgram::row(int r) const { return console.screen().rowUtf8(r); }
+
+std::string TestProgram::text(int col, int r, int length) const {
+  return cp437::toUtf8(console.screen().text(col, r, length));
+}
+
+ParticipantRecord& TestProgram::addRecord(int startNumber, std::string_view name, int place) {
+  EventStore& store = program_->store;
+  ++store.count;
+  ParticipantRecord& r = store.record(store.count);
+  r = ParticipantRecord{};
+  r.STNR = static_cast<std::int16_t>(startNumber);
+  setText(r.NAME, cp437::fromUtf8(name));
+  r.PLATZ = static_cast<std::int16_t>(place);
+  if (place > store.placed) store.placed = static_cast<std::int16_t>(place);
+  if (store.current == 0) store.current = 1;
+  return r;
+}
+
+}  // namespace zrk::test

@@ -1,0 +1,142 @@
+#include "ui/console.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/headless_backend.h"
+#include "ui/keys.h"
+
+namespace zrk::ui {
+namespace {
+
+struct ConsoleTest : ::testing::Test {
+  HeadlessBackend backend;
+  Console console{backend};
+};
+
+TEST_F(ConsoleTest, KeysArriveAsTheyWereTyped) {
+  backend.keys({'a', key::F(10), key::alt('Z')});
+  EXPECT_TRUE(console.nextEvent().isKey('a'));
+  EXPECT_TRUE(console.nextEvent().isKey(key::F(10)));
+  EXPECT_TRUE(console.nextEvent().isKey(256 + 44));
+}
+
+TEST_F(ConsoleTest, PressesAreMatchedAgainstTheTopZoneSetOnly) {
+  console.pushZones(ZoneSet().add(1, Rect{0, 0, 9, 0}).add(2, Rect{10, 0, 19, 0}));
+  console.pushZones(ZoneSet().add(7, Rect{5, 0, 14, 0}).add(8, Rect{0, 0, 79, 0}));
+  backend.click(6, 0).click(17, 0).click(3, 5);
+  backend.click(17, 0);
+
+  Event e = console.nextEvent();
+  EXPECT_TRUE(e.isZone(7));  // first added wins where zones overlap
+  EXPECT_EQ(e.col, 6);
+  EXPECT_TRUE(console.nextEvent().isZone(8));
+  e = console.nextEvent();
+  EXPECT_EQ(e.type, Event::Type::Click);
+  EXPECT_EQ((Point{e.col, e.row}), (Point{3, 5}));
+
+  console.popZones();
+  EXPECT_TRUE(console.nextEvent().isZone(2));  // the caller's zones are back
+  console.popZones();
+  console.popZones();  // popping an empty stack is harmless
+  EXPECT_TRUE(console.zones().empty());
+}
+
+TEST_F(ConsoleTest, ReleasesOnlyUpdateTheMouse) {
+  backend.press(4, 4).release(9, 8).key('x');
+  EXPECT_EQ(console.nextEvent().type, Event::Type::Click);
+  EXPECT_TRUE(console.buttonDown());
+  EXPECT_TRUE(console.nextEvent().isKey('x'));
+  EXPECT_FALSE(console.buttonDown());
+  EXPECT_EQ(console.mouse(), (Point{9, 8}));
+}
+
+TEST_F(ConsoleTest, AfterTheEndOfInputEveryEventIsEsc) {
+  backend.key('a');
+  EXPECT_TRUE(console.nextEvent().isKey('a'));
+  EXPECT_FALSE(console.inputEnded());
+  for (int i = 0; i < 5; ++i) EXPECT_TRUE(console.nextEvent().isKey(key::Esc));
+  EXPECT_TRUE(console.inputEnded());
+  Event e;
+  EXPECT_TRUE(console.pollEvent(e, 10));
+  EXPECT_TRUE(e.isKey(key::Esc));
+}
+
+TEST_F(ConsoleTest, TheScreenIsShownBeforeEveryWait) {
+  console.write(0, 3, "ready", 0x1F);
+  console.showCursor(12, 4);
+  backend.key('a');
+  console.nextEvent();
+  EXPECT_EQ(backend.frames(), 1);
+  EXPECT_EQ(backend.lastFrame().text(0, 3, 5), "ready");
+  EXPECT_EQ(backend.lastCursor(), (Cursor{12, 4, true}));
+
+  console.hideCursor();
+  console.pause(250);
+  EXPECT_EQ(backend.frames(), 2);
+  EXPECT_FALSE(backend.lastCursor().visible);
+  EXPECT_EQ(backend.pauses(), std::vector<int>{250});
+}
+
+TEST_F(ConsoleTest, PollEventGivesUpOnSilence) {
+  backend.hold(1).release(1, 1).key('k');
+  Event e;
+  EXPECT_FALSE(console.pollEvent(e, 50));
+  EXPECT_TRUE(console.pollEvent(e, 50));  // the release is passed over
+  EXPECT_TRUE(e.isKey('k'));
+}
+
+TEST_F(ConsoleTest, ButtonHeldPollsUntilTheReleaseAndKeepsKeys) {
+  backend.press(79, 2).hold(2).key('x').release(79, 2).key('y');
+  EXPECT_EQ(console.nextEvent().type, Event::Type::Click);
+  EXPECT_TRUE(console.buttonHeld());
+  EXPECT_TRUE(console.buttonHeld());
+  EXPECT_FALSE(console.buttonHeld());
+  EXPECT_FALSE(console.buttonHeld());  // up: nothing more is read
+  EXPECT_EQ(backend.remaining(), 1u);
+  EXPECT_TRUE(console.nextEvent().isKey('x'));
+  EXPECT_TRUE(console.nextEvent().isKey('y'));
+}
+
+TEST_F(ConsoleTest, WaitForReleaseSkipsHeldPollsAndKeepsKeys) {
+  backend.press(5, 5).hold(3).key('a').release(6, 7).key('b');
+  console.nextEvent();
+  console.waitForRelease();
+  EXPECT_FALSE(console.buttonDown());
+  EXPECT_EQ(console.mouse(), (Point{6, 7}));
+  console.waitForRelease();  // already up: returns at once
+  EXPECT_TRUE(console.nextEvent().isKey('a'));
+  EXPECT_TRUE(console.nextEvent().isKey('b'));
+}
+
+TEST_F(ConsoleTest, WaitForReleaseEndsWithTheInput) {
+  backend.press(5, 5);
+  console.nextEvent();
+  console.waitForRelease();
+  EXPECT_TRUE(console.inputEnded());
+  EXPECT_FALSE(console.buttonHeld());
+}
+
+TEST_F(ConsoleTest, WindowsAndSuspensionGoThroughTheConsole) {
+  const Cell before = console.screen().cell(11, 6);
+  console.openWindow(Rect{10, 5, 20, 8}, FrameStyle::Double, 0x1F, 0x1F);
+  EXPECT_EQ(console.windowDepth(), 1);
+  EXPECT_NE(console.screen().cell(11, 6), before);
+  console.closeWindow();
+  EXPECT_EQ(console.screen().cell(11, 6), before);
+
+  console.suspend();
+  console.resume();
+  EXPECT_EQ(backend.suspensions(), 1);
+  EXPECT_EQ(backend.frames(), 1);  // shown again after coming back
+  console.tone(150, 75);
+  EXPECT_EQ(backend.tones(), (std::vector<HeadlessBackend::Tone>{{150, 75}}));
+}
+
+TEST_F(ConsoleTest, InsertStateStartsOnAndIsKept) {
+  EXPECT_TRUE(console.insertMode());
+  console.setInsertMode(false);
+  EXPECT_FALSE(console.insertMode());
+}
+
+}  // namespace
+}  // namespace zrk::ui

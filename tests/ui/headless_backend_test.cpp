@@ -1,0 +1,67 @@
+#include "ui/headless_backend.h"
+
+#include <gtest/gtest.h>
+
+#include "ui/keys.h"
+
+namespace zrk::ui {
+namespace {
+
+using Type = InputEvent::Type;
+
+TEST(HeadlessBackend, TypeSendsCodePageKeysAndSkipsWhatItLacks) {
+  HeadlessBackend b;
+  b.type("aÄ€ß\r");
+  const int expected[] = {'a', 0x8E, 0xE1, key::Enter};
+  for (const int code : expected) {
+    const InputEvent e = b.read(-1);
+    EXPECT_EQ(e.type, Type::Key);
+    EXPECT_EQ(e.key, code);
+  }
+  EXPECT_TRUE(b.exhausted());
+}
+
+TEST(HeadlessBackend, HeldPollsAnswerOnlyReadsThatMayTimeOut) {
+  HeadlessBackend b;
+  b.click(3, 4).hold(2).key('z').hold(1).key('q');
+  EXPECT_EQ(b.read(-1).type, Type::Press);
+  const InputEvent release = b.read(-1);
+  EXPECT_EQ(release.type, Type::Release);
+  EXPECT_EQ(release.col, 3);
+  EXPECT_EQ(release.row, 4);
+  EXPECT_EQ(b.read(0).type, Type::None);
+  EXPECT_EQ(b.read(100).type, Type::None);
+  EXPECT_EQ(b.read(0).key, 'z');
+  EXPECT_EQ(b.read(-1).key, 'q');  // a blocking read waits through the hold
+  EXPECT_EQ(b.read(-1).type, Type::End);
+  EXPECT_EQ(b.read(0).type, Type::End);
+}
+
+TEST(HeadlessBackend, RecordsFramesTonesAndPauses) {
+  HeadlessBackend b(false);
+  EXPECT_FALSE(b.colourDisplay());
+  Screen s;
+  s.write(0, 0, "frame", 7);
+  b.present(s, Cursor{1, 2, true});
+  b.tone(440, 100);
+  b.pause(30);
+  EXPECT_EQ(b.frames(), 1);
+  EXPECT_EQ(b.lastFrame().text(0, 0, 5), "frame");
+  EXPECT_EQ(b.lastCursor(), (Cursor{1, 2, true}));
+  EXPECT_EQ(b.tones().size(), 1u);
+  EXPECT_EQ(b.pauses(), std::vector<int>{30});
+}
+
+void readPastTheEnd(HeadlessBackend& b, int reads) {
+  for (int i = 0; i < reads; ++i) b.read(-1);
+}
+
+TEST(HeadlessBackendDeathTest, AProgramThatKeepsAskingIsStopped) {
+  HeadlessBackend b;
+  readPastTheEnd(b, 9999);  // a generous number of reads is still answered
+  EXPECT_EQ(b.read(0).type, Type::End);
+  EXPECT_DEATH(b.read(-1), "headless script exhausted: the program kept asking for input");
+}
+
+}  // namespace
+}  // namespace zrk::ui
