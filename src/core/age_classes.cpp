@@ -89,19 +89,19 @@ int customIndex(char sex, std::int16_t age, const AgeClassTable& table) {
   return 0;
 }
 
-// Reads one stored age; false (and the age 0) when it is out of range.
-bool readAge(ByteReader& in, std::int16_t& age, bool& complete) {
+enum class AgeRead { Ok, Missing, OutOfRange };
+
+// Reads one stored age; an age above 99 becomes 0. Missing: the file ends
+// here, which leaves the age as it was.
+AgeRead readAge(ByteReader& in, std::int16_t& age) {
   std::uint16_t value = 0;
-  if (!in.u16(value)) {
-    complete = false;
-    return true;  // the file ends here: not a fault
-  }
+  if (!in.u16(value)) return AgeRead::Missing;
   if (value > kMaxStoredAge) {
     age = 0;
-    return false;
+    return AgeRead::OutOfRange;
   }
   age = static_cast<std::int16_t>(value);
-  return true;
+  return AgeRead::Ok;
 }
 
 }  // namespace
@@ -143,13 +143,16 @@ std::array<std::uint8_t, kAgeClassFileSize> encodeAgeClasses(const AgeClassTable
 
 bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table) {
   ByteReader in(bytes);
-  // An empty file (a save cut off before its first byte) defines no class.
-  bool valid = !bytes.empty();
-  bool complete = true;
-  for (int i = 1; i <= kStoredAgeClasses && valid && complete; ++i) {
+  bool valid = true;
+  for (int i = 1; i <= kStoredAgeClasses; ++i) {
     AgeClass& c = table.slots[static_cast<std::size_t>(i)];
     std::array<char, 5> name{};
-    if (!in.bytes(name)) break;
+    if (!in.bytes(name)) {
+      // A file cut off before its first name (an interrupted save) defines
+      // no class at all; one cut later keeps what it holds.
+      valid = i > 1;
+      break;
+    }
     std::copy(name.begin(), name.end(), c.name.begin());
     c.name[5] = '\0';
     if (c.name[0] != 'M' && c.name[0] != 'W') {
@@ -157,8 +160,13 @@ bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table)
       valid = false;
       break;
     }
-    valid = readAge(in, c.minAge, complete);
-    if (valid && complete) valid = readAge(in, c.maxAge, complete);
+    AgeRead age = readAge(in, c.minAge);
+    if (age == AgeRead::Ok) age = readAge(in, c.maxAge);
+    if (age == AgeRead::Missing) break;
+    if (age == AgeRead::OutOfRange) {
+      valid = false;
+      break;
+    }
   }
   setText(table.slots[0].name, kErrorClassName);
   table.customClasses = valid;
@@ -171,6 +179,7 @@ bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context) {
   if (path.ok) file = readFileBytes(path.host, kAgeClassFileSize, context.errors);
   if (file.status == FileRead::CannotOpen) {
     table.customClasses = false;
+    TakeCriticalError(context);  // a missing file records nothing: no message
     return false;
   }
   {

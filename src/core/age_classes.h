@@ -10,7 +10,8 @@
 // Slot 0 ("ERR!") is not stored. A reader checks every record as it goes: a
 // name that does not begin with 'M' or 'W' becomes "$$$$$", an age above 99
 // becomes 0, and reading stops there; the table then no longer counts as
-// user-defined. A file that simply ends early is not a fault.
+// user-defined. A file that simply ends early is not a fault, unless it ends
+// before the first name: then it defines no class and is bad as well.
 
 #include <array>
 #include <cstdint>

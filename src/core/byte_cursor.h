@@ -3,7 +3,8 @@
 //
 // ByteReader reads a field only when all of its bytes are present: a field
 // cut off by the end of the input is not touched and the read reports false,
-// so a short or damaged file never brings in bytes from beyond its end.
+// and so does every read after it (the fields behind a missing one are
+// missing too), so a short file never brings in bytes from the wrong place.
 // ByteWriter appends fields to a byte vector. Integers are little-endian.
 
 #include <cstddef>
@@ -21,16 +22,15 @@ class ByteReader {
   explicit ByteReader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
   bool has(std::size_t n) const { return bytes_.size() - pos_ >= n; }
-  std::size_t position() const { return pos_; }
   std::size_t remaining() const { return bytes_.size() - pos_; }
 
   bool u8(std::uint8_t& out) {
-    if (!has(1)) return false;
+    if (!need(1)) return false;
     out = bytes_[pos_++];
     return true;
   }
   bool i16(std::int16_t& out) {
-    if (!has(2)) return false;
+    if (!need(2)) return false;
     out = getI16(bytes_.data() + pos_);
     pos_ += 2;
     return true;
@@ -47,20 +47,27 @@ class ByteReader {
     return bytes(std::span<char>(out.data(), N));
   }
   bool bytes(std::span<char> out) {
-    if (!has(out.size())) return false;
+    if (!need(out.size())) return false;
     for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<char>(bytes_[pos_ + i]);
     pos_ += out.size();
     return true;
   }
   // The next n bytes as a view, or an empty span when fewer are left.
   std::span<const std::uint8_t> take(std::size_t n) {
-    if (!has(n)) return {};
+    if (!need(n)) return {};
     const auto view = bytes_.subspan(pos_, n);
     pos_ += n;
     return view;
   }
 
  private:
+  // False, and nothing more to read, when fewer than n bytes are left.
+  bool need(std::size_t n) {
+    if (has(n)) return true;
+    pos_ = bytes_.size();
+    return false;
+  }
+
   std::span<const std::uint8_t> bytes_;
   std::size_t pos_ = 0;
 };
@@ -71,9 +78,9 @@ class ByteWriter {
 
   void u8(std::uint8_t v) { out_.push_back(v); }
   void i16(std::int16_t v) {
-    const auto u = static_cast<std::uint16_t>(v);
-    out_.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    out_.push_back(static_cast<std::uint8_t>(u >> 8));
+    const std::size_t at = out_.size();
+    out_.resize(at + 2);
+    putI16(out_.data() + at, v);
   }
   template <std::size_t N>
   void slot(const TextSlot<N>& s) {

@@ -1,9 +1,17 @@
 #pragma once
 // Writing the program's own files: the bytes go to a temporary file in the
-// target's directory, which is flushed, synced and renamed over the target
-// only when everything was written. A failed or abandoned write leaves the
-// previous file as it was and no temporary file behind.
+// target's directory (".<name>.zrk-XXXXXX"), which is flushed, synced and
+// renamed over the target only when everything was written; then the
+// directory is synced. A failed or abandoned write leaves the previous file
+// as it was and no temporary file behind. The first failure is kept in
+// error() and, when it is a device failure, recorded in the DeviceErrors;
+// every later call then fails.
+//
+// A new file gets 0644 less the umask; a replaced one keeps its permission
+// bits; a target the user may not write is refused (EACCES) as writing it in
+// place would be; a symbolic link is written through, not replaced.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
@@ -13,7 +21,8 @@
 
 namespace zrk::platform {
 
-// Test hook: makes a chosen step fail as the host would (errno given).
+// Test hook: makes a chosen step fail as the host would (errno given). It
+// fires once, in the next file that reaches that step, then clears itself.
 struct WriteFault {
   enum class Step { None, Create, Write, Sync, Rename };
   Step step = Step::None;
@@ -28,6 +37,7 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
+  // Starts a new write (abandoning an unfinished one).
   bool create(const std::filesystem::path& target);
   bool write(std::span<const std::uint8_t> bytes);
   bool write(std::string_view bytes);

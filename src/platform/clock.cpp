@@ -220,7 +220,8 @@ void RaceClock::save() {
   // No DeviceErrors here: the clock runs on without its state file, and a
   // critical-error message would point at a file the user never named.
   AtomicFile file;
-  const std::string text = std::string(kStateHeader) + std::string(kOffsetKey) + std::to_string(offset_) + "\n";
+  const std::string text =
+      std::string(kStateHeader) + std::string(kOffsetKey) + std::to_string(offset_) + "\n";
   stateSaved_ = file.create(stateFile_) && file.write(text) && file.commit();
 }
 

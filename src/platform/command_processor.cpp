@@ -18,9 +18,8 @@ constexpr int kSignalBase = 128;
 
 // Signals whose handling the shell must find at their defaults, whatever
 // the program set for itself (raw terminal, a printer thread, ...).
-constexpr std::array kResetSignals = {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGPIPE,
-                                      SIGCHLD, SIGHUP, SIGTERM, SIGWINCH, SIGALRM, SIGUSR1,
-                                      SIGUSR2};
+constexpr std::array kResetSignals = {SIGINT, SIGQUIT, SIGTSTP,  SIGTTIN, SIGTTOU, SIGPIPE, SIGCHLD,
+                                      SIGHUP, SIGTERM, SIGWINCH, SIGALRM, SIGUSR1, SIGUSR2};
 
 // $SHELL when it names a program that can be run, else the system's shell.
 std::string shellPath() {

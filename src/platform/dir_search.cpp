@@ -78,8 +78,8 @@ bool matchesMask(std::string_view name, std::string_view mask) {
   return false;
 }
 
-std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_view mask,
-                                   std::size_t limit, int* criticalError) {
+std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_view mask, std::size_t limit,
+                                   int* criticalError) {
   report(criticalError, -1);
   std::vector<std::string> names;
   const MappedPath directory = mapDosPath(dosDirectory);

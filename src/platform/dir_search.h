@@ -9,13 +9,20 @@
 
 namespace zrk::platform {
 
-// DOS mask matching: "*" any run, "?" one character; a mask without "." also
-// matches names with an extension only through "*". Case-insensitive.
+// DOS mask matching: "*" any run (dots included), "?" exactly one character
+// (DOS also let a "?" match nothing at the end of the name or extension; not
+// here). A mask ending in ".*" also takes names without a dot ("*.*" takes
+// everything), one ending in "." only names without a dot; "*" takes every
+// name. Without regard to case (the program's upper-casing, CP437).
 bool matchesMask(std::string_view name, std::string_view mask);
 
-// The names of regular files in the DOS directory `dosDirectory` (empty = the
-// current directory) that match `mask`, in the order found, at most `limit`.
-// Sets `criticalError` to 2 for a drive that is not ready.
+// The names (CP437) of the regular files in the DOS directory `dosDirectory`
+// (empty = the current directory) that match `mask`, sorted by byte value,
+// at most `limit` (the first ones in that order, so the cut is the same on
+// every run). Hidden host files (".name") and names that code page 437 cannot
+// show are not listed; symbolic links to regular files are. `criticalError`
+// is set to 2 for a drive that is not ready, to the DOS code of a device
+// failure while reading the directory, else to -1.
 std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_view mask,
                                    std::size_t limit, int* criticalError = nullptr);
 

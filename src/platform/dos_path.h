@@ -1,10 +1,17 @@
 #pragma once
 // DOS-style paths as the user types them ("C:\RENNEN\95LAUF.ZRK", "DATEN\",
-// "A:\") mapped to host paths. "\" and "/" both separate; "C:" stands for the
-// host root; any other drive letter is a drive that is not ready (critical
-// error 2); a relative path starts in the current directory. Each existing
-// component is looked up without regard to case, an exact match first; a
-// component that does not exist yet is used as written.
+// "A:\") mapped to host paths. "\" and "/" both separate (repeated ones count
+// once); "C:" stands for the host root, "C:NAME" too (the host has a single
+// current directory); any other drive letter is a drive that is not ready
+// (critical error 2), and "1:" no drive at all (ok false, no critical error).
+// A leading separator starts at the root, anything else in the current
+// directory; an empty path is the current directory. Each existing component
+// is looked up without regard to case (the program's upper-casing), an exact
+// match first, else the first match in byte order; a component that does not
+// exist yet is used as written. "." and ".." are kept as they are.
+//
+// The DOS side is code page 437 and ends at its first NUL; host names are
+// UTF-8, so "LÄUFE" finds "Läufe" and a new "NEUÄ" is created as UTF-8.
 
 #include <filesystem>
 #include <string>

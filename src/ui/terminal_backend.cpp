@@ -139,9 +139,9 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalConfig& con
     return nullptr;
   }
   // The size comes from the terminal itself, also after a resize; stale
-  // LINES/COLUMNS variables must not pin it.
-  use_env(FALSE);
-  use_tioctl(TRUE);
+  // LINES/COLUMNS variables would pin it (and mislead a shell started later).
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   SCREEN* screen = newterm(config.term, out, in);
   if (screen == nullptr) {
     std::fclose(in);
@@ -186,9 +186,20 @@ void TerminalBackend::setUpInput() {
   set_escdelay(kEscapeDelayMs);
   mouseinterval(0);
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
-  // xterm sends these for Home and End without describing them.
-  if (key_defined("\033[1~") == 0) define_key("\033[1~", KEY_HOME);
-  if (key_defined("\033[4~") == 0) define_key("\033[4~", KEY_END);
+  // Sequences terminals send without describing them: xterm's Home and End,
+  // and the cursor keys in the other of the two cursor modes.
+  struct Undescribed {
+    const char* sequence;
+    int code;
+  };
+  const Undescribed undescribed[] = {
+      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},  {"\033[H", KEY_HOME},  {"\033[F", KEY_END},
+      {"\033OH", KEY_HOME},  {"\033OF", KEY_END},   {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},
+      {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
+      {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+  };
+  for (const Undescribed& u : undescribed)
+    if (key_defined(u.sequence) == 0) define_key(u.sequence, u.code);
 
   KeyCodes codes = fixedCursesKeyCodes();
   codes.ctrlHome = runTimeKey("kHOM5");
@@ -394,10 +405,28 @@ void TerminalBackend::queueMouse() {
   const int col = std::clamp(event.x, 0, kColumns - 1);
   const int row = std::clamp(event.y, 0, kRows - 1);
   const mmask_t clicks = BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED;
-  const bool press = (event.bstate & (BUTTON1_PRESSED | clicks)) != 0;
-  const bool release = (event.bstate & (BUTTON1_RELEASED | clicks)) != 0;
-  if (press) queue_.push_back({InputEvent::Type::Press, 0, col, row});
-  if (release) queue_.push_back({InputEvent::Type::Release, 0, col, row});
+  const bool click = (event.bstate & clicks) != 0;
+  const bool press = click || (event.bstate & BUTTON1_PRESSED) != 0;
+  const bool release = click || (event.bstate & BUTTON1_RELEASED) != 0;
+  if (tooSmall_) {
+    // Clicks on the request are dropped; a release still ends a held button.
+    if (release && buttonDown_) queue_.push_back({InputEvent::Type::Release, 0, col, row});
+    if (release) buttonDown_ = false;
+    return;
+  }
+  // Press and release in one burst may reach us as the release alone; a
+  // press whose release got lost is closed first. The program always sees
+  // press and release in turn.
+  if (press) {
+    if (buttonDown_) queue_.push_back({InputEvent::Type::Release, 0, col, row});
+    queue_.push_back({InputEvent::Type::Press, 0, col, row});
+    buttonDown_ = true;
+  }
+  if (release) {
+    if (!buttonDown_) queue_.push_back({InputEvent::Type::Press, 0, col, row});
+    queue_.push_back({InputEvent::Type::Release, 0, col, row});
+    buttonDown_ = false;
+  }
 }
 
 InputEvent TerminalBackend::read(int timeoutMs) {
@@ -431,7 +460,6 @@ InputEvent TerminalBackend::read(int timeoutMs) {
     }
     if (in.isKeyCode && in.value == KEY_MOUSE) {
       queueMouse();
-      if (tooSmall_) queue_.clear();
       continue;
     }
     if (tooSmall_) continue;  // typed blind: dropped

@@ -96,6 +96,7 @@ class TerminalBackend : public Backend {
   int cursorState_ = -1;  // last curs_set value, -1 unknown
   bool tooSmall_ = false;
   bool ended_ = false;
+  bool buttonDown_ = false;
   int earlyFailures_ = 0;
   TermInput held_{};  // read while an ESC waited; handled next
   bool haveHeld_ = false;

@@ -260,8 +260,8 @@ TEST(AgeClassFile, AFileCutAnywhereIsReadUpToItsLastWholeField) {
   for (std::size_t length = 0; length <= file.size(); ++length) {
     AgeClassTable t = startupAgeClasses();
     const bool valid = decodeAgeClasses(std::span(file).first(length), t);
-    // An empty file defines nothing; any other cut is not a fault.
-    EXPECT_EQ(valid, length > 0) << length;
+    // A file without one whole name defines nothing; any other cut is not a fault.
+    EXPECT_EQ(valid, length >= 5) << length;
     EXPECT_EQ(nameOf(t, 0), "ERR!");
     const std::size_t wholeRecords = length / 9;
     const std::size_t tail = length % 9;
@@ -309,7 +309,7 @@ TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
 TEST(LoadAgeClasses, ABadFileShowsMessage56) {
   struct Case {
     std::string content;
-  } const cases[] = {{std::string("ERR!\0", 5)}, {""}};
+  } const cases[] = {{std::string("ERR!\0", 5)}, {""}, {"M 1"}};
   for (const auto& c : cases) {
     test::TempWorkDir dir;
     dir.writeFile("ZRK.$$$", c.content);

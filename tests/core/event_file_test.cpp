@@ -166,7 +166,7 @@ TEST(EventFile, AClassIndexOutsideTheTableIsCleared) {
 }
 
 TEST(EventFile, TextsWithoutNulAreKeptAndBounded) {
-  Bytes file = handMadeFile(0, 0);
+  Bytes file = handMadeFile(0, 0, 0);
   std::fill(file.begin() + 1, file.begin() + 91, static_cast<std::uint8_t>('A'));
   EventStore store;
   EXPECT_EQ(decodeEventFile(file, store), EventFileRead::Ok);
@@ -194,6 +194,10 @@ TEST(EventFile, AFileCutAtAnyLengthYieldsItsWholeRecords) {
     for (int k = expected + 1; k <= 4; ++k) EXPECT_EQ(store.record(k).STNR, -7) << length;
     // A header field is taken only when the file holds all of it.
     EXPECT_EQ(text(store.header.TITEL), length >= 74 ? "Silvesterlauf" : "") << length;
+    EXPECT_EQ(text(store.header.JAHR), length >= 77 ? "95" : "") << length;
+    EXPECT_EQ(text(store.header.LAUFBEZ), length >= 86 ? "SILV" : "") << length;
+    EXPECT_EQ(text(store.header.AKVORSATZ), length >= 91 ? "AK" : "") << length;
+    EXPECT_EQ(store.classRankCounters[1], length >= 97 ? 3 : -9) << length;
     EXPECT_EQ(store.classRankCounters[58], length >= 211 ? 174 : -9) << length;
   }
 }

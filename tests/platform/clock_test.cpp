@@ -28,7 +28,8 @@ TEST(Calendar, ValidDateTable) {
       {0, 1, 1995, false},   {32, 1, 1995, false}, {1, 0, 1995, false},  {1, 13, 1995, false},
       {31, 12, 1979, false}, {1, 1, 2100, false},  {-1, 5, 1995, false},
   };
-  for (const auto& c : cases) EXPECT_EQ(validDate(c.day, c.month, c.year), c.valid) << c.day << "." << c.month << "." << c.year;
+  for (const auto& c : cases)
+    EXPECT_EQ(validDate(c.day, c.month, c.year), c.valid) << c.day << "." << c.month << "." << c.year;
 }
 
 TEST(Calendar, HundredthsSince1970) {
@@ -41,8 +42,8 @@ TEST(Calendar, HundredthsSince1970) {
 TEST(Calendar, RoundTripOverTheWholeRange) {
   // Steps of a prime number of minutes reach every time of day and every date.
   std::int64_t previous = -1;
-  for (std::int64_t h = toHundredths(at(1980, 1, 1, 0, 0, 0, 0)); h < toHundredths(at(2100, 1, 1, 0, 0, 0, 0));
-       h += 7919LL * 6000 + 37) {
+  for (std::int64_t h = toHundredths(at(1980, 1, 1, 0, 0, 0, 0));
+       h < toHundredths(at(2100, 1, 1, 0, 0, 0, 0)); h += 7919LL * 6000 + 37) {
     const DateTime t = fromHundredths(h);
     ASSERT_TRUE(validDate(t.day, t.month, t.year)) << h;
     ASSERT_EQ(toHundredths(t), h);
@@ -107,7 +108,7 @@ TEST_F(RaceClockTest, RefusesWhatDosRefused) {
   struct TimeCase {
     int hour, minute, second, hundredth;
   };
-  constexpr TimeCase badTimes[] = {{24, 0, 0, 0}, {-1, 0, 0, 0}, {0, 60, 0, 0}, {0, -1, 0, 0},
+  constexpr TimeCase badTimes[] = {{24, 0, 0, 0}, {-1, 0, 0, 0}, {0, 60, 0, 0},  {0, -1, 0, 0},
                                    {0, 0, 60, 0}, {0, 0, -1, 0}, {0, 0, 0, 100}, {0, 0, 0, -1}};
   for (const auto& t : badTimes) {
     EXPECT_FALSE(clock.setTime(t.hour, t.minute, t.second, t.hundredth))
@@ -116,9 +117,10 @@ TEST_F(RaceClockTest, RefusesWhatDosRefused) {
   struct DateCase {
     int day, month, year;
   };
-  constexpr DateCase badDates[] = {{29, 2, 1981}, {31, 4, 1995}, {0, 1, 1995},  {1, 13, 1995},
+  constexpr DateCase badDates[] = {{29, 2, 1981}, {31, 4, 1995},  {0, 1, 1995}, {1, 13, 1995},
                                    {1, 0, 1995},  {31, 12, 1979}, {1, 1, 2100}, {32, 1, 1995}};
-  for (const auto& d : badDates) EXPECT_FALSE(clock.setDate(d.day, d.month, d.year)) << d.day << "." << d.month << "." << d.year;
+  for (const auto& d : badDates)
+    EXPECT_FALSE(clock.setDate(d.day, d.month, d.year)) << d.day << "." << d.month << "." << d.year;
 
   EXPECT_EQ(clock.offsetHundredths(), offset);
   EXPECT_EQ(dir.readFile(dir.clockStateFile()), stateBefore);
@@ -202,7 +204,8 @@ TEST(StateDirectory, FromXdgStateHomeElseHome) {
   for (const std::optional<std::string>& xdg : {std::optional<std::string>(), std::optional<std::string>(""),
                                                 std::optional<std::string>("relative/state")}) {
     test::ScopedEnv xdgGuard("XDG_STATE_HOME", xdg);
-    EXPECT_EQ(defaultStateDirectory(), fs::path("/home/zeitnahme/.local/state/zrk")) << xdg.value_or("(unset)");
+    EXPECT_EQ(defaultStateDirectory(), fs::path("/home/zeitnahme/.local/state/zrk"))
+        << xdg.value_or("(unset)");
   }
 }
 

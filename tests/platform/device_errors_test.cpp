@@ -16,16 +16,19 @@ TEST(CriticalCodeFor, ErrnoToDosCode) {
     int code;
   };
   constexpr Case cases[] = {
-      {EROFS, D::Write, 0},     {EROFS, D::Read, 0},       {ENXIO, D::Read, 2},     {ENODEV, D::Write, 2},
-      {ENOMEDIUM, D::Other, 2}, {EIO, D::Write, 10},       {EIO, D::Read, 11},      {EIO, D::Other, 12},
-      {ENOSPC, D::Write, 10},   {ENOSPC, D::Other, 10},    {EDQUOT, D::Write, 10},  {EUCLEAN, D::Read, 12},
-      {ESTALE, D::Read, 12},    {ENOTCONN, D::Write, 12},  {ETIMEDOUT, D::Read, 12}, {EREMOTEIO, D::Write, 12},
-      {ENOLINK, D::Read, 12},   {ENOENT, D::Read, -1},     {EACCES, D::Write, -1},  {EPERM, D::Write, -1},
-      {EISDIR, D::Write, -1},   {ENOTDIR, D::Read, -1},    {EEXIST, D::Write, -1},  {ENAMETOOLONG, D::Read, -1},
-      {EINVAL, D::Other, -1},   {0, D::Write, -1},
+      {EROFS, D::Write, 0},      {EROFS, D::Read, 0},      {ENXIO, D::Read, 2},
+      {ENODEV, D::Write, 2},     {ENOMEDIUM, D::Other, 2}, {EIO, D::Write, 10},
+      {EIO, D::Read, 11},        {EIO, D::Other, 12},      {ENOSPC, D::Write, 10},
+      {ENOSPC, D::Other, 10},    {EDQUOT, D::Write, 10},   {EUCLEAN, D::Read, 12},
+      {ESTALE, D::Read, 12},     {ENOTCONN, D::Write, 12}, {ETIMEDOUT, D::Read, 12},
+      {EREMOTEIO, D::Write, 12}, {ENOLINK, D::Read, 12},   {ENOENT, D::Read, -1},
+      {EACCES, D::Write, -1},    {EPERM, D::Write, -1},    {EISDIR, D::Write, -1},
+      {ENOTDIR, D::Read, -1},    {EEXIST, D::Write, -1},   {ENAMETOOLONG, D::Read, -1},
+      {EINVAL, D::Other, -1},    {0, D::Write, -1},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(criticalCodeFor(c.err, c.direction), c.code) << std::strerror(c.err) << " " << static_cast<int>(c.direction);
+    EXPECT_EQ(criticalCodeFor(c.err, c.direction), c.code)
+        << std::strerror(c.err) << " " << static_cast<int>(c.direction);
 }
 
 TEST(DeviceErrors, TakeReportsThePendingCodeOnce) {

@@ -108,7 +108,7 @@ TEST_F(FindFilesTest, FileExistsOnlyForRegularFiles) {
     bool exists;
   };
   const ExistsCase cases[] = {
-      {"95LAUF.ZRK", true}, {"SUB.ZRK\\INNER.ZRK", true}, {"LINK.ZRK", true}, {"SUB.ZRK", false},
+      {"95LAUF.ZRK", true}, {"SUB.ZRK\\INNER.ZRK", true}, {"LINK.ZRK", true},        {"SUB.ZRK", false},
       {"DEAD.ZRK", false},  {"MISSING.ZRK", false},       {"D:\\95LAUF.ZRK", false},
   };
   for (const auto& c : cases) EXPECT_EQ(fileExists(c.dosPath), c.exists) << c.dosPath;

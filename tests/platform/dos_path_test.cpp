@@ -30,7 +30,8 @@ class DosPathTest : public ::testing::Test {
   // The current directory written as the user would type it: "C:\TMP\...".
   std::string typedCurrentDirectory() const {
     std::string typed = "C:";
-    for (const char c : fs::current_path().string()) typed += c == '/' ? '\\' : static_cast<char>(cp437::upper(static_cast<std::uint8_t>(c)));
+    for (const char c : fs::current_path().string())
+      typed += c == '/' ? '\\' : static_cast<char>(cp437::upper(static_cast<std::uint8_t>(c)));
     return typed;
   }
 
@@ -53,8 +54,8 @@ TEST_F(DosPathTest, RelativePathsFindExistingNamesWithoutRegardToCase) {
       {"daten", "daten"},
       {"Daten", "DATEN"},  // no exact match: the first variant in byte order
       {"MIXED\\ABC", "Mixed/Abc"},
-      {std::string("L\u00c4UFE"_cp), "L\u00e4ufe"},        // CP437 Ä finds the UTF-8 ä
-      {std::string("NEU\u00c4"_cp), "NEU\u00c4"},          // created as UTF-8
+      {std::string("L\u00c4UFE"_cp), "L\u00e4ufe"},  // CP437 Ä finds the UTF-8 ä
+      {std::string("NEU\u00c4"_cp), "NEU\u00c4"},    // created as UTF-8
       {".\\RENNEN", "./Rennen"},
       {"RENNEN\\..\\DATEN", "Rennen/../DATEN"},
       {std::string("RENNEN\0XYZ", 10), "Rennen"},  // a DOS text ends at its NUL

@@ -28,7 +28,8 @@ TEST(HostName, ConvertsBetweenCodePage437AndUtf8) {
 }
 
 TEST(HostName, NamesCodePage437CannotShowAreRefused) {
-  for (const std::string_view host : {"\u65e5\u672c", "bad\xff", "cut\xc3", "\u263a", "\u2302", "\xef\xbf\xbd"})
+  for (const std::string_view host :
+       {"\u65e5\u672c", "bad\xff", "cut\xc3", "\u263a", "\u2302", "\xef\xbf\xbd"})
     EXPECT_EQ(dosNameFromHost(host), std::nullopt) << host;
 }
 

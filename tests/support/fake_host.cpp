@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ostream>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <system_error>
 
@@ -15,8 +15,8 @@ namespace zrk::platform {
 
 void PrintTo(const DateTime& t, std::ostream* out) {
   char text[48];
-  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d,%02d", t.year, t.month, t.day, t.hour, t.minute,
-                t.second, t.hundredth);
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d,%02d", t.year, t.month, t.day, t.hour,
+                t.minute, t.second, t.hundredth);
   *out << text;
 }
 
@@ -29,8 +29,8 @@ namespace fs = std::filesystem;
 
 fs::path makeTempRoot() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = (tmp != nullptr && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp")) +
-                        "/zrk-test-XXXXXX";
+  std::string pattern =
+      (tmp != nullptr && tmp[0] == '/' ? std::string(tmp) : std::string("/tmp")) + "/zrk-test-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed: " + pattern);
   return fs::path(pattern);
 }

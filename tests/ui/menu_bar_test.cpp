@@ -151,6 +151,10 @@ TEST_F(MenuBarTest, HelpFollowsTheHighlight) {
   run({key::alt('X'), key::Enter});
   EXPECT_EQ(helps, (std::vector<int>{41, -1}));  // closed before the command runs
   helps.clear();
+  bar.setEnabled(42, false);
+  run({key::alt('X'), key::Down, key::Up, key::Esc, 'q'});
+  EXPECT_EQ(helps, (std::vector<int>{41, -1}));  // told only when the highlight changes
+  helps.clear();
   run({'q'});
   EXPECT_TRUE(helps.empty());
 }
@@ -213,7 +217,7 @@ TEST_F(MenuBarTest, APullDownAtTheRightEdgeKeepsItsShadowOnTheScreen) {
     wide.addMenu(std::string("^") + std::string(20, static_cast<char>('A' + m)), 20 * m);
     wide.addItem(std::string(30, 'x'), 20 * m + 1);
   }
-  EXPECT_EQ(wide.titleColumn(2), 50);
+  EXPECT_EQ(wide.titleColumn(2), 48);
   backend.keys({key::alt('C'), key::Esc, 'q'});
   wide.nextEvent();
   ASSERT_FALSE(shots.empty());
@@ -232,11 +236,12 @@ TEST_F(MenuBarTest, MouseOnTitlesAndItems) {
   EXPECT_TRUE(backend.exhausted());  // the release was waited for
   EXPECT_FALSE(console.buttonDown());
 
-  // Separator, frame and the title already open do nothing; ENTER then
-  // chooses the highlighted item.
-  backend.click(9, 0).click(12, 4).click(9, 2).click(15, 0).key(key::Enter);
+  // The highlight's blank before the title counts as the title. Separator,
+  // frame and the title already open do nothing.
+  backend.click(9, 0).click(12, 4).click(9, 2).key(key::Down).click(15, 0).key(key::Enter);
   e = bar.nextEvent();
-  EXPECT_EQ(e.code, 21);
+  EXPECT_EQ(e.kind, AppEvent::Kind::Command);
+  EXPECT_EQ(e.code, 22);
 
   // A press on another title switches menus.
   backend.key(key::alt('D')).click(25, 0).key(key::Enter);

@@ -1,0 +1,130 @@
+#pragma once
+// The real binary in a private tmux server, for end-to-end tests: keys and
+// clicks go in through tmux, the screen and its colours come back through
+// capture-pane. Every wait is bounded; a session that goes wrong fails the
+// test instead of hanging it.
+//
+//   TmuxSession app;                        // starts $ZRK_BINARY in 80 x 25
+//   ASSERT_TRUE(app.started()) << app.error();
+//   ASSERT_TRUE(app.waitForText("Datei", 0)) << app.dump();
+//   app.sendKeys({"F10"});
+//   app.sendText("Müller");
+//   app.click(3, 0);
+//   EXPECT_EQ(app.cellStyle(1, 0).attr(), 0x70);
+//   app.sendKeys({"C-c"});
+//   EXPECT_TRUE(app.waitForExit());
+//
+// The program runs with TERM=tmux-256color, LANG=C.UTF-8, HOME and
+// XDG_STATE_HOME in a temporary directory, and a temporary working directory
+// (workDir()); all of it is removed when the session ends.
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zrk::test {
+
+struct TmuxOptions {
+  std::vector<std::string> args;  // the program's command line
+  std::string binary;             // empty: $ZRK_BINARY, else zrk beside the test
+  std::string term = "tmux-256color";
+  int cols = 80;
+  int rows = 25;
+  // Further NAME=value settings for the program's environment.
+  std::vector<std::string> env;
+  // Files to place in the working directory before the program starts.
+  std::vector<std::pair<std::string, std::string>> files;
+};
+
+// The look of one cell as tmux holds it, and the DOS attribute it stands for.
+struct CellStyle {
+  int fg = 7;  // DOS colour numbers 0..15 (curses order translated back)
+  int bg = 0;
+  bool bold = false, dim = false, blink = false, reverse = false, underline = false;
+  // Background x 16 + foreground (+ 128 for blink), bold counted as bright.
+  int attr() const;
+};
+
+class TmuxSession {
+ public:
+  static constexpr std::chrono::milliseconds kWait{5000};
+
+  explicit TmuxSession(TmuxOptions options = {});
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  static bool tmuxAvailable();
+  // The program under test: $ZRK_BINARY, else "zrk" beside the test binary.
+  static std::string defaultBinary();
+
+  bool started() const { return started_; }
+  const std::string& error() const { return error_; }
+  const std::filesystem::path& workDir() const { return work_; }
+  const std::filesystem::path& stateDir() const { return state_; }
+
+  // Input. Key names as tmux knows them ("F1", "C-c", "M-z", "PPage", "BTab",
+  // "Escape", "Enter"); text sent literally; raw bytes.
+  bool sendKeys(std::initializer_list<std::string_view> names);
+  bool sendText(std::string_view utf8);
+  bool sendBytes(std::initializer_list<int> bytes);
+  // Button 1 at a 0-based cell: press, about 50 ms, release.
+  bool press(int col, int row);
+  bool release(int col, int row);
+  bool click(int col, int row);
+
+  // Output.
+  std::vector<std::string> screen();  // `rows` lines, each `cols` characters, UTF-8
+  std::string line(int row);
+  std::string text(int col, int row, int length);  // by characters, UTF-8
+  CellStyle cellStyle(int col, int row);
+  struct CursorState {
+    int col = -1, row = -1;
+    bool visible = false;
+  };
+  CursorState cursor();
+  int bells();
+  std::string dump();  // the screen as one text, for failure messages
+
+  // Waits: each polls every 20 ms and gives up after `timeout`.
+  bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kWait);
+  // `text` appears on `row`, or anywhere when row is -1.
+  bool waitForText(std::string_view text, int row = -1, std::chrono::milliseconds timeout = kWait);
+  bool waitForBells(int count, std::chrono::milliseconds timeout = kWait);
+  // The program exited (its pane is dead) or the server is gone.
+  bool waitForExit(std::chrono::milliseconds timeout = kWait);
+  bool running();
+  // Exit status of the program once it ended, if tmux reports one.
+  std::optional<int> exitStatus();
+  // Changes the size of the terminal.
+  bool resize(int cols, int rows);
+
+  // Ends the session and the server now.
+  void kill();
+
+ private:
+  bool tmux(std::vector<std::string> args, std::string* out = nullptr);
+  std::string display(std::string_view format);
+
+  TmuxOptions options_;
+  std::string socket_;
+  std::filesystem::path root_, work_, state_, home_, bellFile_;
+  bool started_ = false;
+  bool killed_ = false;
+  std::string error_;
+};
+
+// Parses the output of capture-pane -e: for each cell of each line its
+// character and style. Exposed for its own test.
+struct StyledCell {
+  std::string ch;  // one character, UTF-8
+  CellStyle style;
+};
+std::vector<std::vector<StyledCell>> parseStyledCapture(std::string_view capture, int cols, int rows);
+
+}  // namespace zrk::test

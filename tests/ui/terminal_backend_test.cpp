@@ -1,0 +1,431 @@
+// The terminal backend on a pseudo-terminal: the real library reads the bytes
+// a terminal sends and draws into its own copy of the terminal, which the
+// tests read back cell by cell.
+
+#include "ui/terminal_backend.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/pseudo_terminal.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+
+namespace zrk::ui {
+namespace {
+
+using Type = InputEvent::Type;
+
+struct TerminalOnPty {
+  explicit TerminalOnPty(const char* term, int cols = 80, int rows = 25) : pty(cols, rows) {
+    if (pty.ok()) backend = TerminalBackend::open({term, pty.terminalFd(), pty.terminalFd()}, error);
+  }
+  // Everything that arrives now: the first read waits a little, then until
+  // nothing more comes.
+  std::vector<InputEvent> readAll() {
+    std::vector<InputEvent> events;
+    for (int timeout = 500;; timeout = 60) {
+      const InputEvent e = backend->read(timeout);
+      if (e.type == Type::None || e.type == Type::End) break;
+      events.push_back(e);
+    }
+    return events;
+  }
+  std::vector<int> keysFor(std::string_view bytes) {
+    pty.type(bytes);
+    std::vector<int> keys;
+    for (const InputEvent& e : readAll()) keys.push_back(e.type == Type::Key ? e.key : -1);
+    return keys;
+  }
+  std::string shownRow(int row, int length) {
+    std::string text;
+    for (int col = 0; col < length; ++col) {
+      const int b = cp437::fromUnicode(backend->shownCell(col, row).glyph);
+      text += b < 0 ? std::string("?") : cp437::toUtf8(std::string(1, static_cast<char>(b)));
+    }
+    return text;
+  }
+
+  test::PseudoTerminal pty;
+  std::string error;
+  std::unique_ptr<TerminalBackend> backend;  // closed before the terminal goes
+};
+
+Screen filledScreen() {
+  Screen s;
+  for (int row = 0; row < kRows; ++row)
+    for (int col = 0; col < kColumns; ++col) s.put(col, row, static_cast<std::uint8_t>('A' + (row + col) % 26), 0x1E);
+  return s;
+}
+
+TEST(TerminalBackend, RefusesWhatIsNoTerminal) {
+  std::string error;
+  EXPECT_EQ(TerminalBackend::open({"tmux-256color", -1, -1}, error), nullptr);
+  EXPECT_FALSE(error.empty());
+  test::PseudoTerminal pty(80, 25);
+  EXPECT_EQ(TerminalBackend::open({"no-such-terminal-type", pty.terminalFd(), pty.terminalFd()}, error), nullptr);
+  EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos);
+}
+
+TEST(TerminalBackend, OnlyOneOpenAtATime) {
+  TerminalOnPty first("tmux-256color");
+  ASSERT_TRUE(first.backend) << first.error;
+  test::PseudoTerminal other(80, 25);
+  std::string error;
+  EXPECT_EQ(TerminalBackend::open({"tmux-256color", other.terminalFd(), other.terminalFd()}, error), nullptr);
+  first.backend.reset();
+  EXPECT_NE(TerminalBackend::open({"tmux-256color", other.terminalFd(), other.terminalFd()}, error), nullptr);
+}
+
+struct ColourCase {
+  Attr attr;
+  int fg, bg;  // curses colours
+  bool bold, blink;
+};
+
+void expectColours(TerminalOnPty& t, const std::vector<ColourCase>& cases) {
+  Screen s;
+  for (std::size_t i = 0; i < cases.size(); ++i) s.put(static_cast<int>(i), 3, 'x', cases[i].attr);
+  t.backend->present(s, {});
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const auto shown = t.backend->shownCell(static_cast<int>(i), 3);
+    const ColourCase& c = cases[i];
+    EXPECT_EQ(shown.foreground, c.fg) << "attribute " << int{c.attr};
+    EXPECT_EQ(shown.background, c.bg) << "attribute " << int{c.attr};
+    EXPECT_EQ(shown.bold, c.bold) << "attribute " << int{c.attr};
+    EXPECT_EQ(shown.blink, c.blink) << "attribute " << int{c.attr};
+    EXPECT_EQ(shown.glyph, U'x');
+  }
+}
+
+TEST(TerminalBackend, SixteenColoursUseBrightColours) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  EXPECT_TRUE(t.backend->colourDisplay());
+  EXPECT_EQ(t.backend->colourMode(), TerminalBackend::ColourMode::SixteenColours);
+  expectColours(t, {
+                       {0x07, 7, 0, false, false},
+                       {0x1E, 11, 4, false, false},  // yellow on blue
+                       {0x4F, 15, 1, false, false},  // bright white on red
+                       {0x70, 0, 7, false, false},
+                       {0x08, 8, 0, false, false},
+                       {0x34, 1, 6, false, false},   // red on cyan
+                       {0x52, 2, 5, false, false},   // green on magenta
+                       {0x9F, 15, 4, false, true},   // blinking
+                       {0xFF, 15, 7, false, true},
+                   });
+}
+
+TEST(TerminalBackend, EightColoursShowBrightAsBold) {
+  TerminalOnPty t("screen");
+  ASSERT_TRUE(t.backend) << t.error;
+  EXPECT_EQ(t.backend->colourMode(), TerminalBackend::ColourMode::EightColours);
+  expectColours(t, {
+                       {0x07, 7, 0, false, false},
+                       {0x1E, 3, 4, true, false},
+                       {0x08, 0, 0, true, false},
+                       {0x77, 7, 7, false, false},
+                       {0x0F, 7, 0, true, false},
+                       {0xC2, 2, 1, false, true},
+                   });
+}
+
+TEST(TerminalBackend, TerminalWithoutColourIsTheMonochromeDisplay) {
+  TerminalOnPty t("vt100");
+  ASSERT_TRUE(t.backend) << t.error;
+  EXPECT_FALSE(t.backend->colourDisplay());
+  struct Case {
+    Attr attr;
+    bool reverse, bold, dim, underline, blink;
+  };
+  const Case cases[] = {
+      {112, true, false, false, false, false}, {15, false, true, false, false, false},
+      {7, false, false, false, false, false},  {8, false, false, true, false, false},
+      {1, false, false, false, true, false},   {0x87, false, false, false, false, true},
+      {0x1E, true, false, false, false, false},
+  };
+  Screen s;
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) s.put(i, 0, 'm', cases[i].attr);
+  t.backend->present(s, {});
+  for (int i = 0; i < static_cast<int>(std::size(cases)); ++i) {
+    const auto shown = t.backend->shownCell(i, 0);
+    const Case& c = cases[i];
+    EXPECT_EQ(shown.reverse, c.reverse) << int{c.attr};
+    EXPECT_EQ(shown.bold, c.bold) << int{c.attr};
+    EXPECT_EQ(shown.dim, c.dim) << int{c.attr};
+    EXPECT_EQ(shown.underline, c.underline) << int{c.attr};
+    EXPECT_EQ(shown.blink, c.blink) << int{c.attr};
+  }
+}
+
+TEST(TerminalBackend, DrawsEveryCodePage437GlyphAsItsCodePoint) {
+  for (const char* term : {"tmux-256color", "xterm-256color"}) {
+    TerminalOnPty t(term);
+    ASSERT_TRUE(t.backend) << t.error;
+    Screen s;
+    for (int i = 0; i < kColumns * kRows; ++i) s.put(i % kColumns, i / kColumns, static_cast<std::uint8_t>(i % 256), 7);
+    t.backend->present(s, {});
+    for (int i = 0; i < kColumns * kRows; ++i)
+      ASSERT_EQ(t.backend->shownCell(i % kColumns, i / kColumns).glyph, cp437::toUnicode(static_cast<std::uint8_t>(i % 256)))
+          << term << " byte " << i % 256;
+    // Line drawing is sent as Unicode, never as the alternate character set.
+    const std::string out = t.pty.takeOutput();
+    EXPECT_NE(out.find("\u2554"), std::string::npos) << term;
+    EXPECT_EQ(out.find('\x0e'), std::string::npos) << term;
+    EXPECT_EQ(out.find("\x1b(0"), std::string::npos) << term;
+  }
+}
+
+TEST(TerminalBackend, SendsOnlyWhatChanged) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  Screen s = filledScreen();
+  t.backend->present(s, {});
+  const std::string first = t.pty.takeOutput();
+  EXPECT_GT(first.size(), 2000u);
+  t.backend->present(s, {});
+  EXPECT_EQ(t.pty.takeOutput(), "") << "an unchanged frame sends nothing";
+  s.put(40, 12, 0xDB, 0x4F);
+  t.backend->present(s, {});
+  const std::string change = t.pty.takeOutput();
+  EXPECT_NE(change.find("\u2588"), std::string::npos);
+  EXPECT_LT(change.size(), 64u) << "one cell changed";
+  EXPECT_EQ(t.backend->shownCell(40, 12).glyph, U'\u2588');
+}
+
+TEST(TerminalBackend, ShowsAndHidesTheCursor) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  Screen s;
+  t.backend->present(s, {5, 3, true});
+  EXPECT_TRUE(t.backend->cursorVisible());
+  t.pty.takeOutput();
+  t.backend->present(s, {5, 3, false});
+  EXPECT_FALSE(t.backend->cursorVisible());
+  EXPECT_NE(t.pty.takeOutput().find("\x1b[?25l"), std::string::npos);
+  t.backend->present(s, {});  // parked below the screen: hidden
+  EXPECT_FALSE(t.backend->cursorVisible());
+}
+
+struct KeyCase {
+  const char* bytes;
+  std::vector<int> keys;
+};
+
+void expectKeys(TerminalOnPty& t, const std::vector<KeyCase>& cases, const char* term) {
+  for (const KeyCase& c : cases) {
+    std::string shown;
+    for (const char* p = c.bytes; *p; ++p) shown += (*p == 27) ? std::string("ESC") : std::string(1, *p);
+    EXPECT_EQ(t.keysFor(c.bytes), c.keys) << term << ": " << shown;
+  }
+}
+
+TEST(TerminalBackend, TranslatesTerminalKeys) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  expectKeys(t,
+             {
+                 {"\x1bOP", {key::F(1)}},
+                 {"\x1b[21~", {key::F(10)}},
+                 {"\x1b[20;2~", {key::ShiftF(9)}},
+                 {"\x1b[1;5P", {key::CtrlF(1)}},
+                 {"\x1b[1;3P", {key::AltF(1)}},
+                 {"\x1b[1;6P", {key::AltF(1)}},
+                 {"\x1b[1~", {key::Home}},
+                 {"\x1b[4~", {key::End}},
+                 {"\x1b[5~\x1b[6~", {key::PgUp, key::PgDn}},
+                 {"\x1b[1;5H", {key::CtrlHome}},
+                 {"\x1b[1;5F", {key::CtrlEnd}},
+                 {"\x1b[5;5~", {key::CtrlPgUp}},
+                 {"\x1b[6;5~", {key::CtrlPgDn}},
+                 {"\x1b[6;3~", {key::CtrlPgDn}},
+                 {"\x1b[1;5D", {key::CtrlLeft}},
+                 {"\x1b[A\x1b[B\x1b[D\x1b[C", {key::Up, key::Down, key::Left, key::Right}},
+                 {"\x1b[2~\x1b[3~", {key::Ins, key::Del}},
+                 {"\x1b[Z", {key::ShiftTab}},
+                 {"\x1bz", {key::alt('Z')}},
+                 {"\x1bs", {key::alt('S')}},
+                 {"\x1b" "1", {key::CtrlF(1)}},
+                 {"\x1b" "0", {key::CtrlF(10)}},
+                 {"\r\n\t", {key::Enter, key::Enter, key::Tab}},
+                 {"\x7f\x08", {key::Backspace, key::Backspace}},
+                 {"\x03\x11\x13\x1a", {key::CtrlC, key::CtrlQ, key::CtrlS, key::CtrlZ}},
+                 {"a\xc3\xa4\xc3\x9f", {'a', 0x84, 0xE1}},
+                 {"\xe2\x82\xac" "b", {'b'}},       // € has no CP437 code
+                 {"\x1b[99~c", {'c'}},             // unknown sequence: nothing of it shows
+                 {"\x1b[<0;5;7Md", {'d'}},         // a mouse report in the wrong encoding
+                 {"\x1b", {key::Esc}},
+             },
+             "tmux-256color");
+}
+
+TEST(TerminalBackend, XtermHomeAndEndAndItsMouse) {
+  TerminalOnPty t("xterm-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  expectKeys(t,
+             {
+                 {"\x1b[1~", {key::Home}},
+                 {"\x1b[4~", {key::End}},
+                 {"\x1bOH\x1bOF", {key::Home, key::End}},
+                 {"\x1b[1;5H", {key::CtrlHome}},
+             },
+             "xterm-256color");
+  t.pty.type("\x1b[<0;11;6M");
+  const auto press = t.readAll();
+  t.pty.type("\x1b[<0;11;6m");
+  const auto release = t.readAll();
+  ASSERT_EQ(press.size(), 1u);
+  ASSERT_EQ(release.size(), 1u);
+  EXPECT_EQ(press[0].type, Type::Press);
+  EXPECT_EQ(release[0].type, Type::Release);
+  EXPECT_EQ(press[0].col, 10);
+  EXPECT_EQ(press[0].row, 5);
+}
+
+TEST(TerminalBackend, EscapeThenLetterAfterAGapAreTwoKeys) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  EXPECT_EQ(t.keysFor("\x1b"), std::vector<int>{key::Esc});
+  EXPECT_EQ(t.keysFor("z"), std::vector<int>{'z'});
+}
+
+std::string x10(int button, int col, int row) {
+  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + col) + static_cast<char>(33 + row);
+}
+
+TEST(TerminalBackend, MousePressAndReleaseOfButtonOne) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  t.pty.type(x10(0, 12, 4));
+  auto events = t.readAll();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, Type::Press);
+  EXPECT_EQ(events[0].col, 12);
+  EXPECT_EQ(events[0].row, 4);
+  t.pty.type(x10(3, 13, 4));
+  events = t.readAll();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].type, Type::Release);
+  EXPECT_EQ(events[0].col, 13);
+
+  // Both in one write: the library reports a click, which is press + release.
+  t.pty.type(x10(0, 70, 24) + x10(3, 70, 24));
+  events = t.readAll();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].type, Type::Press);
+  EXPECT_EQ(events[1].type, Type::Release);
+  EXPECT_EQ(events[1].row, 24);
+}
+
+TEST(TerminalBackend, MouseOutsideTheScreenStaysAtItsEdge) {
+  TerminalOnPty t("tmux-256color", 120, 40);
+  ASSERT_TRUE(t.backend) << t.error;
+  t.pty.type(x10(0, 100, 30));
+  const auto events = t.readAll();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].col, kColumns - 1);
+  EXPECT_EQ(events[0].row, kRows - 1);
+}
+
+TEST(TerminalBackend, SmallTerminalAsksToBeEnlargedAndIgnoresInput) {
+  TerminalOnPty t("tmux-256color", 60, 20);
+  ASSERT_TRUE(t.backend) << t.error;
+  EXPECT_TRUE(t.backend->tooSmall());
+  const Screen s = filledScreen();
+  t.backend->present(s, {2, 2, true});
+  EXPECT_EQ(t.shownRow(0, 20), "Bitte das Terminal a");
+  EXPECT_EQ(t.backend->shownCell(59, 0).glyph, U' ') << "the request is clipped to the width";
+
+  EXPECT_TRUE(t.keysFor("xyz").empty()) << "typed blind: dropped";
+
+  t.pty.resize(100, 30);
+  EXPECT_TRUE(t.keysFor("").empty());
+  EXPECT_FALSE(t.backend->tooSmall());
+  EXPECT_EQ(t.shownRow(0, 5), "ABCDE");
+  EXPECT_EQ(t.backend->shownCell(79, 24).glyph, static_cast<char32_t>('A' + (79 + 24) % 26));
+  EXPECT_EQ(t.backend->shownCell(85, 0).glyph, U' ') << "beside the screen stays blank";
+  EXPECT_EQ(t.keysFor("q"), std::vector<int>{'q'});
+
+  // Shrinking again brings the request back.
+  t.pty.resize(80, 24);
+  EXPECT_TRUE(t.keysFor("").empty());
+  EXPECT_TRUE(t.backend->tooSmall());
+  EXPECT_EQ(t.shownRow(0, 5), "Bitte");
+}
+
+TEST(TerminalBackend, HangUpEndsInput) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  t.pty.hangUp();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(t.backend->read(-1).type, Type::End);
+  EXPECT_EQ(t.backend->read(100).type, Type::End);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  t.backend->present(filledScreen(), {});  // drawing on a gone terminal is harmless
+}
+
+TEST(TerminalBackend, ToneRingsTheBell) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  t.pty.takeOutput();
+  const auto start = std::chrono::steady_clock::now();
+  t.backend->tone(150, 75);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(70));
+  EXPECT_EQ(t.pty.takeOutput(), "\a");
+}
+
+TEST(TerminalBackend, ResumeRedrawsTheWholeScreen) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  const Screen s = filledScreen();
+  t.backend->present(s, {});
+  t.backend->suspend();
+  t.pty.takeOutput();
+  t.backend->resume();
+  const std::string redraw = t.pty.takeOutput();
+  EXPECT_NE(redraw.find("ABCDEFGHIJ"), std::string::npos);
+  EXPECT_NE(redraw.find("YZABCDEFGH"), std::string::npos);
+  EXPECT_EQ(t.shownRow(24, 3), "YZA");
+}
+
+// Nothing breaks on any input: random bytes rich in the pieces of control
+// sequences, mixed with resizes down to a single cell.
+TEST(TerminalBackend, SurvivesArbitraryInputAndSizes) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  std::mt19937 random(437);
+  const std::string pieces = "\x1b\x1b\x1b[[O;;0123456789~MABCDHPZ<m\r\n\x7f\x03 aZ\xc3\xa4\xe2\x82\xac\xff\xfe\x80";
+  const std::pair<int, int> sizes[] = {{1, 1}, {10, 3}, {79, 25}, {80, 24}, {80, 25}, {200, 60}};
+  const Screen s = filledScreen();
+  for (int round = 0; round < 150; ++round) {
+    std::string bytes;
+    const int length = 1 + static_cast<int>(random() % 40);
+    for (int i = 0; i < length; ++i)
+      bytes += random() % 4 == 0 ? static_cast<char>(random() % 256) : pieces[random() % pieces.size()];
+    t.pty.type(bytes);
+    if (round % 10 == 0) {
+      const auto size = sizes[random() % std::size(sizes)];
+      t.pty.resize(size.first, size.second);
+    }
+    for (;;) {
+      const InputEvent e = t.backend->read(30);
+      if (e.type == Type::None) break;
+      ASSERT_NE(e.type, Type::End);
+      if (e.type == Type::Key) {
+        EXPECT_GT(e.key, 0);
+        EXPECT_LT(e.key, 512);
+      } else {
+        EXPECT_TRUE(Screen::inside(e.col, e.row));
+      }
+    }
+    t.backend->present(s, {round % kColumns, round % kRows, true});
+  }
+}
+
+}  // namespace
+}  // namespace zrk::ui
