@@ -18,8 +18,8 @@ enum class InputKind {
   Digits,    // "0".."9"; blanks and leading zeros dropped; a number, blank when 0
   Sex,       // "M", "W", "m", "w"; upper-cased
   Time,      // digits, ":" and ","; blanks dropped
-  FileName,  // the characters DOS allows in file names; upper-cased, no blanks
-  Path,      // file-name characters, ":" and "\" (and "/"); upper-cased
+  FileName,  // the characters DOS allows in file names and the wildcards * ?; upper-cased, no blanks
+  Path,      // file-name characters, ":" and "\" (and "/"); upper-cased, no blanks
 };
 
 struct Field {

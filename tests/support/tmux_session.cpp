@@ -387,11 +387,19 @@ bool TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
   return waitUntil([&] { return !running(); }, timeout);
 }
 
+// tmux marks the pane dead when its terminal closes and learns the status a
+// moment later, when it reaps the process.
 std::optional<int> TmuxSession::exitStatus() {
-  const std::string s = display("#{pane_dead} #{pane_dead_status}");
-  int dead = 0, status = 0;
-  if (std::sscanf(s.c_str(), "%d %d", &dead, &status) == 2 && dead == 1) return status;
-  return std::nullopt;
+  std::optional<int> status;
+  waitUntil(
+      [&] {
+        const std::string s = display("#{pane_dead} #{pane_dead_status}");
+        int dead = 0, code = 0;
+        if (std::sscanf(s.c_str(), "%d %d", &dead, &code) == 2 && dead == 1) status = code;
+        return status.has_value() || s.empty();
+      },
+      std::chrono::milliseconds(2000));
+  return status;
 }
 
 bool TmuxSession::resize(int cols, int rows) {

@@ -99,7 +99,8 @@ class TmuxSession {
   // The program exited (its pane is dead) or the server is gone.
   bool waitForExit(std::chrono::milliseconds timeout = kWait);
   bool running();
-  // Exit status of the program once it ended, if tmux reports one.
+  // Exit status of the program once it ended, if tmux reports one (waits
+  // briefly for it; none after a signal).
   std::optional<int> exitStatus();
   // Changes the size of the terminal.
   bool resize(int cols, int rows);

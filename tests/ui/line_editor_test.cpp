@@ -68,6 +68,7 @@ TEST_F(LineEditorTest, EachKindAcceptsItsCharactersAndStoresItsForm) {
       {InputKind::FileName, "", "*.zrk", "*.ZRK"},       // masks are typed here too
       {InputKind::FileName, "", "ä_ö~(1)é", "Ä_Ö~(1)é"},
       {InputKind::FileName, "", "a:b\\c/d;e", "ABCDE"},
+      {InputKind::FileName, "", "a░b═c", "ABC"},         // no line drawing in names
       {InputKind::Path, "", "c:\\zrk\\daten", "C:\\ZRK\\DATEN"},
       {InputKind::Path, "", "/tmp/lauf x/", "/TMP/LAUFX/"},
   };

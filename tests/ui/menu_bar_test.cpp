@@ -226,6 +226,18 @@ TEST_F(MenuBarTest, APullDownAtTheRightEdgeKeepsItsShadowOnTheScreen) {
   EXPECT_EQ(shots[0].attr(79, 3), kShadowAttr);
 }
 
+TEST_F(MenuBarTest, AMenuWithoutItemsStandsForItsTitle) {
+  MenuBar single(console);
+  single.addItem("^Lost"_cp, 5);  // before any menu: nowhere to go
+  single.addMenu("^Info"_cp, 120);
+  EXPECT_FALSE(single.enabled(5));
+  backend.keys({key::alt('I'), key::Enter});
+  const AppEvent e = single.nextEvent();
+  EXPECT_EQ(e.kind, AppEvent::Kind::Command);
+  EXPECT_EQ(e.code, 120);
+  EXPECT_EQ(console.windowDepth(), 0);
+}
+
 TEST_F(MenuBarTest, MouseOnTitlesAndItems) {
   // "Bearbeiten" spans columns 9..20 with its highlight; its pull-down runs
   // from column 9 to 29, items on rows 2, 3, (separator 4), 5.

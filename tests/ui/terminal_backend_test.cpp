@@ -16,6 +16,10 @@
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
+// ncurses keeps a small block it allocated for a terminal type it then
+// failed to find (RefusesWhatIsNoTerminal); that is the library's, not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:new_prescr\n"; }
+
 namespace zrk::ui {
 namespace {
 

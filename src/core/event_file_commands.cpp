@@ -1,0 +1,237 @@
+#include "core/event_file_commands.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include "core/entry_screen.h"
+#include "core/event_file.h"
+#include "core/event_store.h"
+#include "core/file_bytes.h"
+#include "core/menu_states.h"
+#include "platform/atomic_file.h"
+#include "platform/dos_path.h"
+#include "shell/file_dialog.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "ui/cp437.h"
+
+namespace zrk {
+namespace {
+
+// The head written before the first check: version, the four header texts,
+// count and placed. The class-rank counters and the records follow.
+constexpr std::size_t kHeadLength = 95;
+constexpr std::size_t kMaxNameLength = 12;
+constexpr std::size_t kMaxEventName = 8;
+constexpr std::size_t kMaxExtension = 3;
+constexpr std::size_t kMinArgument = 5;
+constexpr std::size_t kMaxArgument = 79;
+
+constexpr int kCannotOpen = 23;
+constexpr int kCannotSave = 24;
+constexpr int kNotAnEventFile = 26;
+constexpr int kNoSpace = 29;
+constexpr int kUnknownFormat = 46;
+constexpr int kAskClearStore = 1;
+constexpr int kAskClearAndOpen = 3;
+
+std::string currentEventPath(const EventStore& store) {
+  return EventFilePath(store.workingDirectory, text(store.header.DATEI));
+}
+
+platform::MappedPath mapReportingDrive(std::string_view dosPath, platform::DeviceErrors& errors) {
+  platform::MappedPath mapped = platform::mapDosPath(dosPath);
+  if (!mapped.ok && mapped.criticalError >= 0) errors.record(mapped.criticalError);
+  return mapped;
+}
+
+// Create, write the head, check for a device error, then the rest and the
+// commit, so each failure shows the message that belongs to it. The bytes go
+// to a temporary file: whatever fails, the previous file stays as it was and
+// no reader ever finds a file holding only the head.
+bool writeEventFile(Program& program, const MessageContext& context) {
+  const platform::MappedPath target = mapReportingDrive(currentEventPath(program.store), context.errors);
+  platform::AtomicFile file(&context.errors);
+  if (!target.ok || !file.create(target.host)) {
+    if (!TakeCriticalError(context)) MessageBox(context, kCannotSave);
+    return false;
+  }
+  BusyNotice notice(program.console, "Speichere ZRK-Datei!"_cp);
+  const std::vector<std::uint8_t> image = encodeEventFile(program.store);
+  const std::span<const std::uint8_t> bytes(image);
+  const bool headWritten = file.write(bytes.first(kHeadLength));
+  if (TakeCriticalError(context)) return false;
+  if (!headWritten) {
+    MessageBox(context, kCannotSave);
+    return false;
+  }
+  if (file.write(bytes.subspan(kHeadLength)) && file.commit()) return true;
+  if (!TakeCriticalError(context)) MessageBox(context, kCannotSave);
+  return false;
+}
+
+enum class Loaded { Ok, DeviceError, Rejected };
+
+// Reads and takes over the file image; the notice stands while it happens.
+Loaded loadImage(Program& program, const FileBytes& file, const MessageContext& context) {
+  BusyNotice notice(program.console, "Öffne ZRK-Datei!"_cp);
+  EventFileRead read = EventFileRead::BadVersion;
+  if (file.status == FileRead::Ok) read = decodeEventFile(file.bytes, program.store);
+  const bool deviceError = TakeCriticalError(context);
+  // Part of a file is no event: records missing without a word would give
+  // wrong lists and be saved over the file by the next save.
+  if (file.status != FileRead::Ok) return Loaded::Rejected;
+  if (read != EventFileRead::Ok) return Loaded::Rejected;
+  return deviceError ? Loaded::DeviceError : Loaded::Ok;
+}
+
+// Saves first (autoSave) or asks question `question`; false to stop.
+bool mayClearStore(Program& program, int question) {
+  if (program.settings.autoSave) return SaveEventFile(program);
+  return AskYesNo(program.messages(), question);
+}
+
+// Opens DATEI from `directory` and puts the working directory back, so the
+// next save writes where the event was saved before.
+bool openKeepingWorkingDirectory(Program& program, const EventPathParts& parts) {
+  EventStore& store = program.store;
+  const std::string kept = store.workingDirectory;
+  setText(store.header.DATEI, parts.name);
+  const bool opened = OpenEventFile(program, parts.directory);
+  store.workingDirectory = kept;
+  return opened;
+}
+
+void showOpenedEvent(Program& program) {
+  RefreshMenuStates(program);
+  ShowRecord(program, program.store.current, true);
+}
+
+}  // namespace
+
+EventPathParts SplitEventPath(std::string_view path) {
+  path = path.substr(0, path.find('\0'));
+  EventPathParts parts;
+  std::string_view name = path;
+  if (const std::size_t cut = path.find_last_of("\\/:"); cut != std::string_view::npos) {
+    parts.directory = std::string(path.substr(0, cut + 1));
+    name = path.substr(cut + 1);
+  }
+  name = name.substr(0, kMaxNameLength);
+  const std::size_t dot = name.find('.');
+  parts.name = std::string(name.substr(0, std::min(dot, kMaxEventName)));
+  if (dot != std::string_view::npos) parts.extension = std::string(name.substr(dot + 1, kMaxExtension));
+  return parts;
+}
+
+std::string EventFilePath(std::string_view directory, std::string_view name) {
+  return WithSeparator(directory) + std::string(name.substr(0, name.find('\0'))) + ".ZRK";
+}
+
+bool SaveEventFile(Program& program) {
+  const MessageContext context = program.messages();
+  EventStore& store = program.store;
+  // Without a name the file would be ".ZRK", which no dialog lists.
+  if (isEmpty(store.header.DATEI)) {
+    MessageBox(context, kCannotSave);
+    return false;
+  }
+  const bool saved = writeEventFile(program, context);
+  ShowEventName(program);
+  setText(program.settings.lastFileName, text(store.header.DATEI));
+  setText(program.settings.lastSaveDirectory, store.workingDirectory);
+  TakeCriticalError(context);
+  return saved;
+}
+
+bool OpenEventFile(Program& program, std::string_view directory) {
+  const MessageContext context = program.messages();
+  EventStore& store = program.store;
+  FileBytes file;
+  if (!isEmpty(store.header.DATEI)) {
+    const platform::MappedPath source =
+        mapReportingDrive(EventFilePath(directory, text(store.header.DATEI)), context.errors);
+    if (source.ok) file = readFileBytes(source.host, kEventFileMaxSize, context.errors);
+  }
+  if (file.status == FileRead::CannotOpen) {
+    clearText(store.header.DATEI);
+    ShowEventName(program);
+    if (!TakeCriticalError(context)) MessageBox(context, kCannotOpen);
+    return false;
+  }
+  const Loaded loaded = loadImage(program, file, context);
+  ShowEventName(program);
+  if (loaded == Loaded::Rejected) {
+    NewEvent(program);
+    // A read error has shown its own message already.
+    if (file.status == FileRead::Ok) MessageBox(context, kUnknownFormat);
+    return false;
+  }
+  return loaded == Loaded::Ok;
+}
+
+bool ReloadLastEvent(Program& program) {
+  EventStore& store = program.store;
+  setText(store.header.DATEI, text(program.settings.lastFileName));
+  store.workingDirectory = std::string(text(program.settings.lastSaveDirectory));
+  const bool opened = OpenEventFile(program, store.workingDirectory);
+  if (!opened) {
+    clearText(store.header.DATEI);
+    ShowEventName(program);
+  }
+  showOpenedEvent(program);
+  return opened;
+}
+
+void NewCommand(Program& program) {
+  if (!mayClearStore(program, kAskClearStore)) return;
+  NewEvent(program);
+  ShowRecord(program, program.store.current, false);
+}
+
+void OpenCommand(Program& program) {
+  EventStore& store = program.store;
+  if (store.count > 0 && !mayClearStore(program, kAskClearAndOpen)) return;
+  NewEvent(program);
+  const std::string kept = store.workingDirectory;
+  const std::string chosen = cp437::upper(FileDialog(program, "", "*.ZRK"));
+  store.workingDirectory = kept;
+  if (!chosen.empty()) openKeepingWorkingDirectory(program, SplitEventPath(chosen));
+  showOpenedEvent(program);
+}
+
+bool SaveCommand(Program& program) {
+  EventStore& store = program.store;
+  if (store.count > 0) {
+    const MessageContext context = program.messages();
+    switch (CheckTargetFile(currentEventPath(store), eventFileSpaceEstimate(store.count), context,
+                            program.host.disk)) {
+      case CheckResult::NoSpace: MessageBox(context, kNoSpace); return false;
+      case CheckResult::DeviceError: return false;
+      case CheckResult::Ok:
+      case CheckResult::Exists: return SaveEventFile(program);
+    }
+    return false;
+  }
+  if (isEmpty(store.header.DATEI)) return ReloadLastEvent(program);
+  return false;
+}
+
+bool OpenFromCommandLine(Program& program, std::string_view argument) {
+  const std::string path = cp437::upper(cp437::fromUtf8(argument));
+  if (path.size() < kMinArgument || path.size() > kMaxArgument) return false;
+  if (path.find(".ZRK") == std::string::npos) {
+    MessageBox(program.messages(), kNotAnEventFile);
+    NewEvent(program);
+    ShowRecord(program, program.store.current, false);
+    return false;
+  }
+  const EventPathParts parts = SplitEventPath(path);
+  if (parts.name.empty()) return false;
+  const bool opened = openKeepingWorkingDirectory(program, parts);
+  showOpenedEvent(program);
+  return opened;
+}
+
+}  // namespace zrk

@@ -1,0 +1,69 @@
+#pragma once
+// Saving and opening the event file (working directory + DATEI + ".ZRK"),
+// and the file commands that use them: New, Open, Save, re-opening the last
+// saved event and opening the file named on the command line.
+//
+// Each command leaves the screen as the command loop expects it back: the
+// entry screen, the file name in the title line and the menu states are
+// redrawn where the store changed; only the status line is the caller's.
+
+#include <string>
+#include <string_view>
+
+namespace zrk {
+
+struct Program;
+
+// A chosen path taken apart: the directory with its separator, the event
+// name (at most 8 characters) and the extension (at most 3, not used: the
+// event file is always ".ZRK").
+struct EventPathParts {
+  std::string directory;
+  std::string name;
+  std::string extension;
+};
+
+// Splits after the last "\" (or "/", or the drive's ":") into the directory
+// and a name of at most 12 characters, and that name at its first "." into
+// the event name and the extension.
+EventPathParts SplitEventPath(std::string_view path);
+// directory (with a separator appended when it lacks one) + name + ".ZRK".
+std::string EventFilePath(std::string_view directory, std::string_view name);
+
+// Writes the store to workingDirectory + DATEI + ".ZRK" through a temporary
+// file: the previous file stays as it was unless everything was written.
+// No space check and no overwrite question of its own. Shows DATEI in the
+// title line and sets lastFileName and lastSaveDirectory. True only when the
+// whole file is in place; every failure has shown its message.
+bool SaveEventFile(Program& program);
+
+// Reads directory + DATEI + ".ZRK" into the (empty) store. A file that cannot
+// be opened clears DATEI (message 23 or the device error); a wrong version or
+// a file shorter than its header claims empties the store (message 46).
+// Shows DATEI in the title line; does not draw the entry screen.
+bool OpenEventFile(Program& program, std::string_view directory);
+
+// Opens lastSaveDirectory + lastFileName; on success the menu states and the
+// first record are shown.
+bool ReloadLastEvent(Program& program);
+
+// Menu command "Neu": saves (autoSave) or asks (question 1), then empties the
+// store and shows the empty record.
+void NewCommand(Program& program);
+// Menu command "Vorhandene Datei öffnen" (F9): saves or asks (question 3),
+// empties the store, lets the user pick a file in the working directory and
+// opens it; the working directory is kept for the next save. Redraws the
+// entry screen and the menu states.
+void OpenCommand(Program& program);
+// Menu command "Speichern" (F8, Alt_S, Alt_L, Shift_F9, the title-line file
+// name): with records, the space check (message 29) and SaveEventFile; with
+// an empty unnamed store, ReloadLastEvent. True when a file was written or
+// opened.
+bool SaveCommand(Program& program);
+// The event file named on the command line (its host text, UTF-8): upper-
+// cased, opened when it names a ".ZRK" file, else message 26 and an empty
+// event. The working directory stays as it was. Redraws the entry screen and
+// the menu states when the store changed.
+bool OpenFromCommandLine(Program& program, std::string_view argument);
+
+}  // namespace zrk

@@ -1,0 +1,200 @@
+#include "core/save_as_dialog.h"
+
+#include <array>
+#include <string>
+
+#include "core/event_file.h"
+#include "core/event_file_commands.h"
+#include "core/text_field.h"
+#include "shell/file_dialog.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+#include "ui/line_editor.h"
+#include "ui/window.h"
+
+namespace zrk {
+namespace {
+
+constexpr ui::Rect kWindow{1, 4, 78, 19};
+constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
+constexpr ui::Attr kDialog = 112;
+constexpr ui::Attr kHighlight = 7;
+
+constexpr int kFieldWidth = 72;
+constexpr int kWorking = 0;
+constexpr int kBackup = 1;
+constexpr std::array<ui::Field, 2> kFields = {{
+    {4, 10, kFieldWidth, kDialog, ui::InputKind::Path},
+    {4, 15, kFieldWidth, kDialog, ui::InputKind::Path},
+}};
+
+constexpr int kButtonRow = 18;
+constexpr int kOkColumn = 53;
+constexpr int kCancelColumn = 64;
+constexpr std::string_view kOkButton = "<  OK  >";
+constexpr std::string_view kCancelButton = "< Abbruch >";
+
+constexpr int kNoSpace = 29;
+constexpr int kAskOverwrite = 2;
+
+enum ZoneId : int { kWorkingZone, kBackupZone, kOkZone, kCancelZone };
+
+ui::ZoneSet dialogZones() {
+  ui::ZoneSet zones;
+  for (int f : {kWorking, kBackup}) {
+    const ui::Field& field = kFields[static_cast<std::size_t>(f)];
+    zones.add(f == kWorking ? kWorkingZone : kBackupZone,
+              {field.col, field.row, field.col + field.width - 1, field.row});
+  }
+  zones.add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + 7, kButtonRow})
+      .add(kCancelZone, {kCancelColumn, kButtonRow, kCancelColumn + 10, kButtonRow});
+  return zones;
+}
+
+// Only a to z: the fields take the program's own upper-casing when left.
+std::string upperLatin(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+// A field holds 72 characters and room for the separator appended to them.
+using DirectoryText = TextSlot<kFieldWidth + 2>;
+
+class SaveAs {
+ public:
+  explicit SaveAs(Program& program) : program_(program), console_(program.console) {}
+  void run();
+
+ private:
+  void draw();
+  void showField(int f) {
+    ui::showText(console_.screen(), kFields[static_cast<std::size_t>(f)], text(fields_[static_cast<std::size_t>(f)]));
+  }
+  void appendSeparators();
+  void handle(const ui::Event& event);
+  void press(int col, std::string_view label);
+  void saveIntoActiveField();
+  bool checkAndSave();
+
+  Program& program_;
+  ui::Console& console_;
+  std::array<DirectoryText, 2> fields_{};
+  int active_ = kWorking;
+  int startColumn_ = 0;
+  bool done_ = false;
+};
+
+void SaveAs::run() {
+  setText(fields_[kWorking], upperLatin(program_.store.workingDirectory));
+  setText(fields_[kBackup], upperLatin(text(program_.settings.backupDirectory)));
+  console_.openWindow(kWindow, kFrame, kDialog, kDialog);
+  console_.pushZones(dialogZones());
+  draw();
+  while (!done_) {
+    const ui::Event event = ui::editText(console_, kFields[static_cast<std::size_t>(active_)],
+                                         fields_[static_cast<std::size_t>(active_)], startColumn_);
+    startColumn_ = 0;
+    if (!event.isKey(key::Esc)) appendSeparators();
+    handle(event);
+  }
+  console_.popZones();
+  console_.closeWindow();
+}
+
+void SaveAs::draw() {
+  ui::Screen& screen = console_.screen();
+  screen.write(3, 5, "[" + std::string(text(program_.store.header.DATEI)) + ".ZRK] speichern unter", kDialog);
+  ui::drawDivider(screen, 6, kWindow.left, kWindow.right, kFrame, kDialog);
+  screen.write(3, 8, "LW\\Pfad Arbeitsverzeichnis:", kDialog);
+  screen.setAttr(11, 8, kHighlight);
+  screen.write(3, 13, "LW\\Pfad Sicherheitskopie:", kDialog);
+  screen.setAttr(11, 13, kHighlight);
+  for (int f : {kWorking, kBackup}) {
+    const int row = kFields[static_cast<std::size_t>(f)].row;
+    screen.write(3, row, "[", kDialog);
+    screen.write(76, row, "]", kDialog);
+    showField(f);
+  }
+  ui::drawDivider(screen, 17, kWindow.left, kWindow.right, kFrame, kDialog);
+  screen.write(kOkColumn, kButtonRow, kOkButton, kDialog);
+  screen.write(kCancelColumn, kButtonRow, kCancelButton, kDialog);
+}
+
+void SaveAs::appendSeparators() {
+  for (int f : {kWorking, kBackup}) {
+    DirectoryText& field = fields_[static_cast<std::size_t>(f)];
+    setText(field, WithSeparator(text(field)));
+    showField(f);
+  }
+}
+
+void SaveAs::handle(const ui::Event& event) {
+  if (event.isKey(key::Tab)) {
+    active_ = active_ == kWorking ? kBackup : kWorking;
+  } else if (event.isKey(key::alt('A'))) {
+    active_ = kWorking;
+  } else if (event.isKey(key::alt('S'))) {
+    active_ = kBackup;
+  } else if (event.isKey(key::Enter)) {
+    saveIntoActiveField();
+  } else if (event.isKey(key::Esc) || event.isKey(key::CtrlC)) {
+    done_ = true;
+  } else if (event.isZone(kWorkingZone) || event.isZone(kBackupZone)) {
+    active_ = event.isZone(kWorkingZone) ? kWorking : kBackup;
+    startColumn_ = event.col - kFields[static_cast<std::size_t>(active_)].col;
+  } else if (event.isZone(kOkZone)) {
+    press(kOkColumn, kOkButton);
+    saveIntoActiveField();
+  } else if (event.isZone(kCancelZone)) {
+    press(kCancelColumn, kCancelButton);
+    done_ = true;
+  }
+}
+
+void SaveAs::press(int col, std::string_view label) {
+  console_.write(col, kButtonRow, label, kHighlight);
+  console_.waitForRelease();
+  console_.write(col, kButtonRow, label, kDialog);
+}
+
+// The working-directory field moves the event; the backup field writes a
+// copy and leaves the working directory and the settings where they were.
+void SaveAs::saveIntoActiveField() {
+  EventStore& store = program_.store;
+  if (active_ == kWorking) {
+    store.workingDirectory = std::string(text(fields_[kWorking]));
+    done_ = checkAndSave();
+    return;
+  }
+  setText(program_.settings.backupDirectory, text(fields_[kBackup]));
+  const std::string kept = store.workingDirectory;
+  store.workingDirectory = std::string(text(fields_[kBackup]));
+  done_ = checkAndSave();
+  store.workingDirectory = kept;
+  setText(program_.settings.lastSaveDirectory, kept);
+}
+
+bool SaveAs::checkAndSave() {
+  const EventStore& store = program_.store;
+  const MessageContext context = program_.messages();
+  const std::string path = EventFilePath(store.workingDirectory, text(store.header.DATEI));
+  switch (CheckTargetFile(path, eventFileSpaceEstimate(store.count), context, program_.host.disk)) {
+    case CheckResult::DeviceError: return false;
+    case CheckResult::NoSpace: MessageBox(context, kNoSpace); return false;
+    case CheckResult::Exists:
+      if (!AskYesNo(context, kAskOverwrite)) return false;
+      return SaveEventFile(program_);
+    case CheckResult::Ok: return SaveEventFile(program_);
+  }
+  return false;
+}
+
+}  // namespace
+
+void SaveAsDialog(Program& program) { SaveAs(program).run(); }
+
+}  // namespace zrk

@@ -1,0 +1,194 @@
+#include "finish/stopwatch.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/race_time.h"
+#include "shell/messages.h"
+#include "shell/program.h"
+#include "ui/cp437.h"
+#include "ui/keys.h"
+#include "ui/line_editor.h"
+#include "ui/window.h"
+
+namespace zrk {
+namespace {
+
+constexpr int kStartQuestion = 6;
+constexpr int kClockColumn = 58;
+constexpr int kStatusRow = 24;
+
+// Both clock dialogs share one window: three numeric fields, a divider and
+// the two buttons.
+constexpr ui::Rect kWindow{22, 7, 58, 17};
+constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
+constexpr ui::Attr kDialogColour = 112;  // black on light grey
+constexpr ui::Attr kHotColour = 7;       // hot letters, and a button while pressed
+constexpr int kLabelColumn = 29;
+constexpr int kDividerRow = 15;
+constexpr int kButtonRow = 16;
+constexpr int kOkColumn = 33;
+constexpr int kCancelColumn = 44;
+constexpr std::string_view kButtons = "<  OK  >   < Abbruch >";
+constexpr std::string_view kOkButton = "<  OK  >";
+constexpr std::string_view kCancelButton = "< Abbruch >";
+constexpr int kFieldCount = 3;
+constexpr int kOkZone = kFieldCount;
+constexpr int kCancelZone = kFieldCount + 1;
+
+struct ClockField {
+  std::string_view label;
+  int hotOffset;   // the highlighted letter within the label
+  char altLetter;  // Alt + this letter selects the field
+  int row;
+  int width;
+};
+
+using ClockValues = std::array<int, kFieldCount>;
+
+struct ClockDialogLayout {
+  std::array<ClockField, kFieldCount> fields;
+  int fieldColumn;
+  int refusedMessage;  // shown when the clock refuses the values
+  bool (*apply)(platform::RaceClock& clock, const ClockValues& values);
+};
+
+bool applyTime(platform::RaceClock& clock, const ClockValues& v) { return clock.setTime(v[0], v[1], v[2], 0); }
+bool applyDate(platform::RaceClock& clock, const ClockValues& v) { return clock.setDate(v[0], v[1], v[2]); }
+
+constexpr ClockDialogLayout kTimeLayout = {{{
+                                               {"Stunden  :       [  ]"_cp, 0, 'S', 9, 2},
+                                               {"Minuten  :       [  ]"_cp, 0, 'M', 11, 2},
+                                               {"Sekunden :       [  ]"_cp, 2, 'K', 13, 2},
+                                           }},
+                                           47,
+                                           36,
+                                           applyTime};
+
+constexpr ClockDialogLayout kDateLayout = {{{
+                                               {"Tag      :     [  ]"_cp, 0, 'T', 9, 2},
+                                               {"Monat    :     [  ]"_cp, 0, 'M', 11, 2},
+                                               {"Jahr     :     [    ]"_cp, 0, 'J', 13, 4},
+                                           }},
+                                           45,
+                                           37,
+                                           applyDate};
+
+ui::Field inputField(const ClockDialogLayout& layout, int index) {
+  const ClockField& f = layout.fields[static_cast<std::size_t>(index)];
+  return {layout.fieldColumn, f.row, f.width, kDialogColour, ui::InputKind::Digits};
+}
+
+void drawClockDialog(ui::Console& console, const ClockDialogLayout& layout) {
+  console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
+  for (const ClockField& f : layout.fields) {
+    console.write(kLabelColumn, f.row, f.label, kDialogColour);
+    console.screen().setAttr(kLabelColumn + f.hotOffset, f.row, kHotColour);
+  }
+  ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
+  console.write(kOkColumn, kButtonRow, kButtons, kDialogColour);
+}
+
+ui::ZoneSet clockDialogZones(const ClockDialogLayout& layout) {
+  ui::ZoneSet zones;
+  for (int i = 0; i < kFieldCount; ++i) {
+    const ui::Field f = inputField(layout, i);
+    zones.add(i, {f.col, f.row, f.col + f.width - 1, f.row});
+  }
+  zones.add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + static_cast<int>(kOkButton.size()) - 1, kButtonRow});
+  zones.add(kCancelZone,
+            {kCancelColumn, kButtonRow, kCancelColumn + static_cast<int>(kCancelButton.size()) - 1, kButtonRow});
+  return zones;
+}
+
+// Shows a clicked button pressed until the mouse button comes up.
+void pressButton(ui::Console& console, int col, std::string_view label) {
+  console.write(col, kButtonRow, label, kHotColour);
+  console.waitForRelease();
+  console.write(kOkColumn, kButtonRow, kButtons, kDialogColour);
+}
+
+// What the input that ended a field asks for.
+struct Step {
+  enum class Kind { Stay, Move, Confirm, Cancel };
+  Kind kind = Kind::Stay;
+  int field = 0;
+  int startColumn = 0;
+};
+
+Step stepAfter(ui::Console& console, const ClockDialogLayout& layout, int field, const ui::Event& e) {
+  using Kind = Step::Kind;
+  if (e.isKey(key::Esc) || e.isKey(key::CtrlC)) return {Kind::Cancel};
+  if (e.isZone(kCancelZone)) {
+    pressButton(console, kCancelColumn, kCancelButton);
+    return {Kind::Cancel};
+  }
+  if (e.isZone(kOkZone)) {
+    pressButton(console, kOkColumn, kOkButton);
+    return {Kind::Confirm};
+  }
+  if (e.type == ui::Event::Type::Zone && e.zone >= 0 && e.zone < kFieldCount)
+    return {Kind::Move, e.zone, e.col - layout.fieldColumn};
+  if (e.type != ui::Event::Type::Key) return {Kind::Stay, field};
+  if (e.isKey(key::Enter)) return field == kFieldCount - 1 ? Step{Kind::Confirm} : Step{Kind::Move, field + 1};
+  if (e.isKey(key::Tab) || e.isKey(key::Down)) return {Kind::Move, (field + 1) % kFieldCount};
+  if (e.isKey(key::Up)) return {Kind::Move, (field + kFieldCount - 1) % kFieldCount};
+  for (int i = 0; i < kFieldCount; ++i)
+    if (e.key == key::alt(layout.fields[static_cast<std::size_t>(i)].altLetter)) return {Kind::Move, i};
+  return {Kind::Stay, field};
+}
+
+// Edits the three fields until the clock takes the values (1) or the dialog
+// is left (0). The fields start empty, which reads as 0.
+int runClockDialog(Program& program, const ClockDialogLayout& layout) {
+  ui::Console& console = program.console;
+  drawClockDialog(console, layout);
+  console.pushZones(clockDialogZones(layout));
+  ClockValues values{};
+  Step at{Step::Kind::Move, 0, 0};
+  int result = -1;
+  while (result < 0) {
+    const ui::Event e = ui::editNumber(console, inputField(layout, at.field),
+                                       values[static_cast<std::size_t>(at.field)], at.startColumn);
+    const Step step = stepAfter(console, layout, at.field, e);
+    switch (step.kind) {
+      case Step::Kind::Stay: at = {Step::Kind::Move, at.field, 0}; break;
+      case Step::Kind::Move: at = step; break;
+      case Step::Kind::Cancel: result = 0; break;
+      case Step::Kind::Confirm:
+        if (layout.apply(program.host.clock, values)) {
+          result = 1;
+        } else {
+          // The typed values stay, so the operator corrects only what is wrong.
+          MessageBox(program.messages(), layout.refusedMessage);
+          at = {Step::Kind::Move, 0, 0};
+        }
+        break;
+    }
+  }
+  console.popZones();
+  console.closeWindow();
+  return result;
+}
+
+}  // namespace
+
+void StartStopwatch(Program& program) {
+  if (!AskYesNo(program.messages(), kStartQuestion)) return;
+  program.host.clock.setTime(0, 0, 0, 0);
+  program.stopwatchRunning = true;
+  ShowClock(program);
+}
+
+void ShowClock(Program& program) {
+  ReadClock(program.host.clock, program.settings.stopwatchMode, program.timeText);
+  const std::string shown = "[" + std::string(text(program.timeText)) + "]";
+  program.console.write(kClockColumn, kStatusRow, shown, program.statusColour());
+}
+
+int TimeDialog(Program& program) { return runClockDialog(program, kTimeLayout); }
+
+int DateDialog(Program& program) { return runClockDialog(program, kDateLayout); }
+
+}  // namespace zrk

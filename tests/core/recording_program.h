@@ -1,0 +1,34 @@
+#pragma once
+// A whole program on a headless console that records every numbered message
+// box it shows (see message_probe.h), in a fresh working directory, with a
+// race clock that keeps its state file in that directory's state home, so a
+// test can build a second clock on the same file and read on.
+
+#include <string>
+#include <vector>
+
+#include "core/message_probe.h"
+#include "shell/program.h"
+#include "support/fake_host.h"
+#include "ui/cp437.h"
+
+namespace zrk::test {
+
+struct RecordingProgram {
+  TempWorkDir dir;
+  MessageRecorder backend;
+  ui::Console console{backend};
+  FakeHost fake;
+  platform::RaceClock clock{fake.hostClock, dir.clockStateFile()};
+  platform::Host host{clock, fake.errors, fake.disk, fake.printer, fake.shell};
+  Program program{console, host};
+
+  const std::vector<int>& shown() const { return backend.shown; }
+  std::string text(int col, int row, int length) const {
+    return cp437::toUtf8(console.screen().text(col, row, length));
+  }
+  ui::Attr attr(int col, int row) const { return console.screen().attr(col, row); }
+  std::uint8_t ch(int col, int row) const { return console.screen().ch(col, row); }
+};
+
+}  // namespace zrk::test
