@@ -46,29 +46,31 @@ platform::MappedPath mapReportingDrive(std::string_view dosPath, platform::Devic
   return mapped;
 }
 
+enum class Written { NotCreated, Failed, Saved };
+
 // Create, write the head, check for a device error, then the rest and the
 // commit, so each failure shows the message that belongs to it. The bytes go
 // to a temporary file: whatever fails, the previous file stays as it was and
 // no reader ever finds a file holding only the head.
-bool writeEventFile(Program& program, const MessageContext& context) {
+Written writeEventFile(Program& program, const MessageContext& context) {
   const platform::MappedPath target = mapReportingDrive(currentEventPath(program.store), context.errors);
   platform::AtomicFile file(&context.errors);
   if (!target.ok || !file.create(target.host)) {
     if (!TakeCriticalError(context)) MessageBox(context, kCannotSave);
-    return false;
+    return Written::NotCreated;
   }
   BusyNotice notice(program.console, "Speichere ZRK-Datei!"_cp);
   const std::vector<std::uint8_t> image = encodeEventFile(program.store);
   const std::span<const std::uint8_t> bytes(image);
   const bool headWritten = file.write(bytes.first(kHeadLength));
-  if (TakeCriticalError(context)) return false;
+  if (TakeCriticalError(context)) return Written::Failed;
   if (!headWritten) {
     MessageBox(context, kCannotSave);
-    return false;
+    return Written::Failed;
   }
-  if (file.write(bytes.subspan(kHeadLength)) && file.commit()) return true;
+  if (file.write(bytes.subspan(kHeadLength)) && file.commit()) return Written::Saved;
   if (!TakeCriticalError(context)) MessageBox(context, kCannotSave);
-  return false;
+  return Written::Failed;
 }
 
 enum class Loaded { Ok, DeviceError, Rejected };
@@ -137,12 +139,13 @@ bool SaveEventFile(Program& program) {
     MessageBox(context, kCannotSave);
     return false;
   }
-  const bool saved = writeEventFile(program, context);
+  const Written written = writeEventFile(program, context);
+  if (written == Written::NotCreated) return false;
   ShowEventName(program);
   setText(program.settings.lastFileName, text(store.header.DATEI));
   setText(program.settings.lastSaveDirectory, store.workingDirectory);
   TakeCriticalError(context);
-  return saved;
+  return written == Written::Saved;
 }
 
 bool OpenEventFile(Program& program, std::string_view directory) {

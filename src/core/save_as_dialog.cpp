@@ -107,11 +107,14 @@ void SaveAs::run() {
 
 void SaveAs::draw() {
   ui::Screen& screen = console_.screen();
-  screen.write(3, 5, "[" + std::string(text(program_.store.header.DATEI)) + ".ZRK] speichern unter", kDialog);
+  std::string heading = "[";
+  heading += text(program_.store.header.DATEI);
+  heading += ".ZRK] speichern unter"_cp;
+  screen.write(3, 5, heading, kDialog);
   ui::drawDivider(screen, 6, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(3, 8, "LW\\Pfad Arbeitsverzeichnis:", kDialog);
+  screen.write(3, 8, "LW\\Pfad Arbeitsverzeichnis:"_cp, kDialog);
   screen.setAttr(11, 8, kHighlight);
-  screen.write(3, 13, "LW\\Pfad Sicherheitskopie:", kDialog);
+  screen.write(3, 13, "LW\\Pfad Sicherheitskopie:"_cp, kDialog);
   screen.setAttr(11, 13, kHighlight);
   for (int f : {kWorking, kBackup}) {
     const int row = kFields[static_cast<std::size_t>(f)].row;

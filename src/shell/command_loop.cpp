@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/age_class_dialog.h"
 #include "core/entry_screen.h"
 #include "core/menu_states.h"
 #include "shell/colour_commands.h"
@@ -10,6 +11,7 @@
 #include "shell/paging.h"
 #include "shell/program.h"
 #include "shell/status_line.h"
+#include "finish/stopwatch.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -163,6 +165,16 @@ void Dispatch(Program& program, int code, int field, int column) {
   }
   switch (code) {
     case cmd::Quit: quit(program); break;
+    case cmd::StartStopwatch: StartStopwatch(program); break;
+    case cmd::SetTime:
+      if (TimeDialog(program) == 1) program.stopwatchRunning = false;
+      break;
+    case cmd::SetDate:
+      DateDialog(program);
+      RefreshMenuStates(program);
+      break;
+    case cmd::AgeClasses: AgeClassDialog(program); break;
+    case cmd::ClockDisplay: ShowClock(program); break;
     case cmd::ColourScheme1:
     case cmd::ColourScheme1 + 1:
     case cmd::ColourScheme1 + 2:

@@ -166,18 +166,18 @@ std::string FileSelection::run() {
 
 void FileSelection::drawDialog() {
   ui::Screen& screen = console_.screen();
-  screen.write(3, 4, "Dateiname: [            ]", kDialog);
+  screen.write(3, 4, "Dateiname: [            ]"_cp, kDialog);
   screen.setAttr(8, 4, kHighlight);
   showName();
   screen.write(29, 4, title_, kDialog);
   ui::drawDivider(screen, 5, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(3, 7, "LW\\Pfad:", kDialog);
+  screen.write(3, 7, "LW\\Pfad:"_cp, kDialog);
   screen.setAttr(3, 7, kHighlight);
   screen.write(3, 9, "[", kDialog);
   screen.write(76, 9, "]", kDialog);
   showDirectory();
   ui::drawFrame(screen, kListBox, ui::FrameStyle::Single, kDialog);
-  screen.write(4, 11, "Dateien:", kDialog);
+  screen.write(4, 11, "Dateien:"_cp, kDialog);
   screen.setAttr(4, 11, kHighlight);
   ui::drawDivider(screen, 18, kWindow.left, kWindow.right, kFrame, kDialog);
   screen.write(kOkColumn, kButtonRow, kOkButton, kDialog);
@@ -373,7 +373,8 @@ void FileSelection::onMouse(const ui::Event& event) {
     } else if (event.col == kBarRight) {
       moveInList(key::End);
     } else {
-      select((event.col - kLeftArrow) * count() / (kBarRight - kBarLeft + 2));
+      // Proportional over the bar with its two arrows, 72 columns.
+      select((event.col - kLeftArrow) * count() / (kRightArrow - kLeftArrow + 1));
     }
   } else if (zone >= kFirstCellZone) {
     const int cell = zone - kFirstCellZone;

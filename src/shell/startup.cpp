@@ -4,6 +4,8 @@
 #include "core/colour_scheme.h"
 #include "core/entry_screen.h"
 #include "core/event_store.h"
+#include "core/menu_states.h"
+#include "finish/stopwatch.h"
 #include "shell/colour_commands.h"
 #include "shell/command_loop.h"
 #include "shell/menu_table.h"
@@ -55,9 +57,18 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   ShowRecord(program, program.store.current, true);
   if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
   DrawStatusLine(program);
+  // A machine whose clock lost its date: ask for the date before anything
+  // is derived from it.
+  if (program.currentYear < 1993) {
+    DateDialog(program);
+    RefreshMenuStates(program);
+    DrawStatusLine(program);
+  }
 }
 
 void Shutdown(Program& program) {
+  // The race clock still counts race time: offer to set the time of day back.
+  if (program.stopwatchRunning) TimeDialog(program);
   if (!SaveSettings(program.settings, program.messages())) MessageBox(program.messages(), 22);
 }
 

@@ -25,11 +25,16 @@ int decodeFunctionKey(int n) {
     return kEleven[modifier] == kNoKey ? kNoKey : kEleven[modifier] + number - 11;
   }
   switch (modifier) {
-    case 0: return key::F(number);
-    case 1: return key::ShiftF(number);
-    case 2: return key::CtrlF(number);
-    case 3: return key::AltF(number);  // Strg+Shift: the fallback for Alt
-    default: return key::AltF(number);
+    case 0:
+      return key::F(number);
+    case 1:
+      return key::ShiftF(number);
+    case 2:
+      return key::CtrlF(number);
+    case 3:
+      return key::AltF(number);  // Strg+Shift: the fallback for Alt
+    default:
+      return key::AltF(number);
   }
 }
 
@@ -81,12 +86,16 @@ int decodeKeyCode(const KeyCodes& c, std::uint32_t v) {
 
 int decodeCharacter(std::uint32_t cp) {
   switch (cp) {
-    case 0: return kNoKey;
+    case 0:
+      return kNoKey;
     case 10:
-    case 13: return key::Enter;
+    case 13:
+      return key::Enter;
     case 8:
-    case 127: return key::Backspace;
-    default: break;
+    case 127:
+      return key::Backspace;
+    default:
+      break;
   }
   if (cp < 128) return static_cast<int>(cp);
   if (cp > 0x10FFFF) return kNoKey;
@@ -166,9 +175,12 @@ int KeyDecoder::flush() {
   const State was = state_;
   state_ = State::Idle;
   switch (was) {
-    case State::Escape: return key::Esc;
-    case State::SingleShift: return key::alt('O');
-    default: return kNoKey;
+    case State::Escape:
+      return key::Esc;
+    case State::SingleShift:
+      return key::alt('O');
+    default:
+      return kNoKey;
   }
 }
 

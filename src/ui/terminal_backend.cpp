@@ -9,8 +9,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
 #include <clocale>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -59,11 +59,11 @@ attr_t monochromeLook(Attr a) {
   const int fg = a & 15;
   const int bg = (a >> 4) & 7;
   attr_t look = A_NORMAL;
-  if (bg != 0) look |= A_REVERSE;                       // 112 and every light background
-  if (fg > 8 && bg == 0) look |= A_BOLD;                // 15 and the bright foregrounds
-  if (fg == 8 && bg == 0) look |= A_DIM;                // 8: the shadow
-  if ((fg & 7) == 1 && bg == 0) look |= A_UNDERLINE;    // blue: underlined, as on a monochrome adapter
-  if (fg == bg && bg == 0) look |= A_INVIS;             // 0: nothing shows
+  if (bg != 0) look |= A_REVERSE;                     // 112 and every light background
+  if (fg > 8 && bg == 0) look |= A_BOLD;              // 15 and the bright foregrounds
+  if (fg == 8 && bg == 0) look |= A_DIM;              // 8: the shadow
+  if ((fg & 7) == 1 && bg == 0) look |= A_UNDERLINE;  // blue: underlined, as on a monochrome adapter
+  if (fg == bg && bg == 0) look |= A_INVIS;           // 0: nothing shows
   if (a & 0x80) look |= A_BLINK;
   return look;
 }
@@ -193,9 +193,9 @@ void TerminalBackend::setUpInput() {
     int code;
   };
   const Undescribed undescribed[] = {
-      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},  {"\033[H", KEY_HOME},  {"\033[F", KEY_END},
-      {"\033OH", KEY_HOME},  {"\033OF", KEY_END},   {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},
-      {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},  {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},
+      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
+      {"\033OH", KEY_HOME},  {"\033OF", KEY_END},  {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN},
+      {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT}, {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN},
       {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
   };
   for (const Undescribed& u : undescribed)
@@ -223,7 +223,9 @@ void TerminalBackend::setUpColours() {
   colourMode_ = ColourMode::Monochrome;
   if (!has_colors() || start_color() != OK) return;
   const bool sixteen = COLORS >= 16 && COLOR_PAIRS > 128;
-  const bool eight = COLORS >= 8 && (COLOR_PAIRS > 64 || (COLOR_PAIRS == 64 && assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK));
+  const bool eight =
+      COLORS >= 8 &&
+      (COLOR_PAIRS > 64 || (COLOR_PAIRS == 64 && assume_default_colors(COLOR_WHITE, COLOR_BLACK) == OK));
   if (!sixteen && !eight) return;
   colourMode_ = sixteen ? ColourMode::SixteenColours : ColourMode::EightColours;
   const bool shareWhiteOnBlack = !sixteen && COLOR_PAIRS == 64;
@@ -239,7 +241,8 @@ void TerminalBackend::setUpColours() {
         pairOf_[index] = 0;
         continue;
       }
-      const short cursesFg = static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
+      const short cursesFg =
+          static_cast<short>(kCursesColour[static_cast<std::size_t>(fg & 7)] + (fg >= 8 ? 8 : 0));
       init_pair(next, cursesFg, kCursesColour[static_cast<std::size_t>(bg)]);
       pairOf_[index] = next++;
     }
@@ -316,7 +319,9 @@ void TerminalBackend::showSizeRequest() {
   const int room = std::max(0, COLS - 1);
   const int length = std::min(room, static_cast<int>(kSizeRequest.size()));
   for (int i = 0; i < length && LINES > 0; ++i) {
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437::toUnicode(static_cast<std::uint8_t>(kSizeRequest[static_cast<std::size_t>(i)]))), L'\0'};
+    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437::toUnicode(
+                                  static_cast<std::uint8_t>(kSizeRequest[static_cast<std::size_t>(i)]))),
+                              L'\0'};
     cchar_t c{};
     setcchar(&c, glyph, A_NORMAL, 0, nullptr);
     mvwadd_wch(stdscr, 0, i, &c);
@@ -367,7 +372,9 @@ bool TerminalBackend::readInput(int timeoutMs, TermInput& out, bool& failed) {
   wint_t ch = 0;
   const int status = wget_wch(stdscr, &ch);
   if (status == ERR) {
-    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     const bool early = timeoutMs < 0 || (timeoutMs > 0 && waited + 1 < timeoutMs);
     earlyFailures_ = early ? earlyFailures_ + 1 : 0;
     failed = g_hangUp || (early && (hungUp() || earlyFailures_ >= kFailuresMeaningEnd));
@@ -433,7 +440,9 @@ InputEvent TerminalBackend::read(int timeoutMs) {
   const auto start = std::chrono::steady_clock::now();
   const auto remaining = [&] {
     if (timeoutMs < 0) return -1;
-    const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    const auto spent =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+            .count();
     return static_cast<int>(std::max<long long>(0, timeoutMs - spent));
   };
   for (;;) {

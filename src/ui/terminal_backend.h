@@ -86,7 +86,7 @@ class TerminalBackend : public Backend {
   int outputFd_;
   KeyDecoder decoder_;
   ColourMode colourMode_ = ColourMode::Monochrome;
-  std::array<short, 128> pairOf_{};  // colour pair of (fg & 15) * 8 + bg
+  std::array<short, 128> pairOf_{};             // colour pair of (fg & 15) * 8 + bg
   std::array<Cell, kColumns * kRows> frame_{};  // the last frame given
   std::array<Cell, kColumns * kRows> drawn_{};  // what the library holds
   bool drawnValid_ = false;

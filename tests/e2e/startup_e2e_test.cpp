@@ -27,7 +27,8 @@ TEST(StartupE2E, ShowsTheEntryScreenAndQuitsWithStrgC) {
   // Without a settings file the program first says so; ENTER confirms.
   if (app.waitForText("<  OK  >", -1, std::chrono::milliseconds(1000))) {
     ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return app.line(7).find("Vorname") != std::string::npos; })) << app.dump();
+    ASSERT_TRUE(app.waitUntil([&] { return app.line(7).find("Vorname") != std::string::npos; }))
+        << app.dump();
   }
   ASSERT_TRUE(app.sendKeys({"C-c"}));
   ASSERT_TRUE(app.waitForExit()) << app.dump();

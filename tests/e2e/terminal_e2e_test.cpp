@@ -28,7 +28,11 @@ constexpr ui::Point kCursorCell = {10, 20};
 void drawProbe(ui::Screen& s, const ui::TerminalBackend& backend) {
   using Mode = ui::TerminalBackend::ColourMode;
   const Mode mode = backend.colourMode();
-  s.write(0, 0, mode == Mode::SixteenColours ? "PROBE 16" : mode == Mode::EightColours ? "PROBE 8" : "PROBE mono", 7);
+  s.write(0, 0,
+          mode == Mode::SixteenColours ? "PROBE 16"
+          : mode == Mode::EightColours ? "PROBE 8"
+                                       : "PROBE mono",
+          7);
   for (int b = 0; b < 256; ++b) {
     s.put(b % ui::kColumns, 2 + b / ui::kColumns, static_cast<std::uint8_t>(b), 7);
     s.put(b % ui::kColumns, 6 + b / ui::kColumns, 'x', static_cast<ui::Attr>(b));
@@ -37,10 +41,14 @@ void drawProbe(ui::Screen& s, const ui::TerminalBackend& backend) {
 
 std::string describe(const ui::InputEvent& e) {
   switch (e.type) {
-    case ui::InputEvent::Type::Key: return "K" + std::to_string(e.key);
-    case ui::InputEvent::Type::Press: return "P" + std::to_string(e.col) + "," + std::to_string(e.row);
-    case ui::InputEvent::Type::Release: return "R" + std::to_string(e.col) + "," + std::to_string(e.row);
-    default: return "?";
+    case ui::InputEvent::Type::Key:
+      return "K" + std::to_string(e.key);
+    case ui::InputEvent::Type::Press:
+      return "P" + std::to_string(e.col) + "," + std::to_string(e.row);
+    case ui::InputEvent::Type::Release:
+      return "R" + std::to_string(e.col) + "," + std::to_string(e.row);
+    default:
+      return "?";
   }
 }
 
@@ -130,10 +138,13 @@ TEST_F(TerminalE2E, KeysArriveAsDosCodes) {
       {{"M-PPage", "M-NPage"}, k(key::CtrlPgUp) + " " + k(key::CtrlPgDn)},
       {{"M-Home", "M-End"}, k(key::CtrlHome) + " " + k(key::CtrlEnd)},
       {{"C-Left", "C-Right"}, k(key::CtrlLeft) + " " + k(key::CtrlRight)},
-      {{"Up", "Down", "Left", "Right"}, k(key::Up) + " " + k(key::Down) + " " + k(key::Left) + " " + k(key::Right)},
+      {{"Up", "Down", "Left", "Right"},
+       k(key::Up) + " " + k(key::Down) + " " + k(key::Left) + " " + k(key::Right)},
       {{"IC", "DC"}, k(key::Ins) + " " + k(key::Del)},
-      {{"BTab", "Tab", "Enter", "BSpace"}, k(key::ShiftTab) + " " + k(key::Tab) + " " + k(key::Enter) + " " + k(key::Backspace)},
-      {{"C-s", "C-q", "C-z", "C-x"}, k(key::CtrlS) + " " + k(key::CtrlQ) + " " + k(key::CtrlZ) + " " + k(key::CtrlX)},
+      {{"BTab", "Tab", "Enter", "BSpace"},
+       k(key::ShiftTab) + " " + k(key::Tab) + " " + k(key::Enter) + " " + k(key::Backspace)},
+      {{"C-s", "C-q", "C-z", "C-x"},
+       k(key::CtrlS) + " " + k(key::CtrlQ) + " " + k(key::CtrlZ) + " " + k(key::CtrlX)},
       {{"=äÖß"}, k(0x84) + " " + k(0x99) + " " + k(0xE1)},
       {{"=€y"}, k('y')},
   };
@@ -198,7 +209,9 @@ TEST_F(TerminalE2E, EveryAttributeShowsInItsColours) {
 TEST_F(TerminalE2E, MonochromeTerminalShowsTheMonochromeLooks) {
   ASSERT_TRUE(start("vt100"));
   EXPECT_EQ(probe().text(0, 0, 10), "PROBE mono");
-  const auto style = [&](int attr) { return probe().cellStyle(attr % ui::kColumns, 6 + attr / ui::kColumns); };
+  const auto style = [&](int attr) {
+    return probe().cellStyle(attr % ui::kColumns, 6 + attr / ui::kColumns);
+  };
   EXPECT_TRUE(style(112).reverse);
   EXPECT_TRUE(style(15).bold);
   EXPECT_FALSE(style(7).bold || style(7).reverse || style(7).dim);

@@ -36,7 +36,8 @@ void PseudoTerminal::drain() {
     pollfd p{master_, POLLIN, 0};
     if (::poll(&p, 1, 10) <= 0) continue;
     if ((p.revents & POLLIN) == 0) {
-      if (p.revents & (POLLHUP | POLLERR | POLLNVAL)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      if (p.revents & (POLLHUP | POLLERR | POLLNVAL))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
       continue;
     }
     const ssize_t n = ::read(master_, buffer, sizeof buffer);

@@ -8,9 +8,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,22 +127,38 @@ void applySgr(std::string_view params, CellStyle& style) {
   codes.push_back(current.empty() ? 0 : std::atoi(current.c_str()));
   for (std::size_t i = 0; i < codes.size(); ++i) {
     const int c = codes[i];
-    if (c == 0) style = CellStyle{};
-    else if (c == 1) style.bold = true;
-    else if (c == 2) style.dim = true;
-    else if (c == 4) style.underline = true;
-    else if (c == 5) style.blink = true;
-    else if (c == 7) style.reverse = true;
-    else if (c == 22) style.bold = style.dim = false;
-    else if (c == 24) style.underline = false;
-    else if (c == 25) style.blink = false;
-    else if (c == 27) style.reverse = false;
-    else if (c >= 30 && c <= 37) style.fg = dosColour(c - 30);
-    else if (c == 39) style.fg = 7;
-    else if (c >= 40 && c <= 47) style.bg = dosColour(c - 40);
-    else if (c == 49) style.bg = 0;
-    else if (c >= 90 && c <= 97) style.fg = dosColour(c - 90 + 8);
-    else if (c >= 100 && c <= 107) style.bg = dosColour(c - 100 + 8);
+    if (c == 0)
+      style = CellStyle{};
+    else if (c == 1)
+      style.bold = true;
+    else if (c == 2)
+      style.dim = true;
+    else if (c == 4)
+      style.underline = true;
+    else if (c == 5)
+      style.blink = true;
+    else if (c == 7)
+      style.reverse = true;
+    else if (c == 22)
+      style.bold = style.dim = false;
+    else if (c == 24)
+      style.underline = false;
+    else if (c == 25)
+      style.blink = false;
+    else if (c == 27)
+      style.reverse = false;
+    else if (c >= 30 && c <= 37)
+      style.fg = dosColour(c - 30);
+    else if (c == 39)
+      style.fg = 7;
+    else if (c >= 40 && c <= 47)
+      style.bg = dosColour(c - 40);
+    else if (c == 49)
+      style.bg = 0;
+    else if (c >= 90 && c <= 97)
+      style.fg = dosColour(c - 90 + 8);
+    else if (c >= 100 && c <= 107)
+      style.bg = dosColour(c - 100 + 8);
     else if ((c == 38 || c == 48) && i + 2 < codes.size() && codes[i + 1] == 5) {
       const int colour = codes[i + 2] < 16 ? dosColour(codes[i + 2]) : -1;
       (c == 38 ? style.fg : style.bg) = colour;
@@ -173,7 +189,9 @@ std::vector<std::vector<StyledCell>> parseStyledCapture(std::string_view capture
     while (i < capture.size() && capture[i] != '\n') {
       if (capture[i] == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
         std::size_t end = i + 2;
-        while (end < capture.size() && (std::isdigit(static_cast<unsigned char>(capture[end])) || capture[end] == ';' || capture[end] == ':')) ++end;
+        while (end < capture.size() && (std::isdigit(static_cast<unsigned char>(capture[end])) ||
+                                        capture[end] == ';' || capture[end] == ':'))
+          ++end;
         if (end < capture.size() && capture[end] == 'm') applySgr(capture.substr(i + 2, end - i - 2), style);
         i = end + 1;
         continue;
@@ -229,17 +247,45 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
   for (const auto& dir : {work_, state_, home_}) std::filesystem::create_directories(dir);
   for (const auto& [name, content] : options_.files) std::ofstream(work_ / name, std::ios::binary) << content;
 
-  std::string command = "exec env -u LC_ALL -u LINES -u COLUMNS TERM=" + shellQuote(options_.term) +
+  // The shell stays as the pane's process and passes the program's status on:
+  // tmux sometimes fails to reap a sanitizer-built program of its own, which
+  // would leave the pane dead without a status.
+  std::string command = "env -u LC_ALL -u LINES -u COLUMNS TERM=" + shellQuote(options_.term) +
                         " LANG=C.UTF-8 XDG_STATE_HOME=" + shellQuote(state_.string()) +
                         " HOME=" + shellQuote(home_.string());
   for (const std::string& e : options_.env) command += " " + shellQuote(e);
   command += " " + shellQuote(options_.binary);
   for (const std::string& a : options_.args) command += " " + shellQuote(a);
+  command += "; exit $?";
   const std::string bellHook = "run-shell \"echo bell >> " + shellQuote(bellFile_.string()) + "\"";
-  started_ = tmux({"start-server", ";", "set-option", "-g", "status", "off", ";", "set-option", "-g",
-                   "remain-on-exit", "on", ";", "set-hook", "-g", "alert-bell", bellHook, ";", "new-session", "-d",
-                   "-s", "app", "-x", std::to_string(options_.cols), "-y", std::to_string(options_.rows), "-c",
-                   work_.string(), command});
+  started_ = tmux({"start-server",
+                   ";",
+                   "set-option",
+                   "-g",
+                   "status",
+                   "off",
+                   ";",
+                   "set-option",
+                   "-g",
+                   "remain-on-exit",
+                   "on",
+                   ";",
+                   "set-hook",
+                   "-g",
+                   "alert-bell",
+                   bellHook,
+                   ";",
+                   "new-session",
+                   "-d",
+                   "-s",
+                   "app",
+                   "-x",
+                   std::to_string(options_.cols),
+                   "-y",
+                   std::to_string(options_.rows),
+                   "-c",
+                   work_.string(),
+                   command});
   if (!started_) error_ = "tmux did not start the session";
 }
 
@@ -276,7 +322,9 @@ bool TmuxSession::sendKeys(std::initializer_list<std::string_view> names) {
   return tmux(args);
 }
 
-bool TmuxSession::sendText(std::string_view utf8) { return tmux({"send-keys", "-t", "app", "-l", std::string(utf8)}); }
+bool TmuxSession::sendText(std::string_view utf8) {
+  return tmux({"send-keys", "-t", "app", "-l", std::string(utf8)});
+}
 
 bool TmuxSession::sendBytes(std::initializer_list<int> bytes) {
   std::vector<std::string> args = {"send-keys", "-t", "app", "-H"};
@@ -291,7 +339,9 @@ bool TmuxSession::sendBytes(std::initializer_list<int> bytes) {
 // X10 mouse reports: button byte 32 (press) or 35 (release), then 33 + column
 // and 33 + row, which is the encoding ncurses asks tmux for.
 bool TmuxSession::press(int col, int row) { return sendBytes({0x1b, 0x5b, 0x4d, 0x20, 33 + col, 33 + row}); }
-bool TmuxSession::release(int col, int row) { return sendBytes({0x1b, 0x5b, 0x4d, 0x23, 33 + col, 33 + row}); }
+bool TmuxSession::release(int col, int row) {
+  return sendBytes({0x1b, 0x5b, 0x4d, 0x23, 33 + col, 33 + row});
+}
 
 bool TmuxSession::click(int col, int row) {
   if (!press(col, row)) return false;
@@ -312,19 +362,22 @@ std::vector<std::string> TmuxSession::screen() {
     for (const auto& c : chars) padded += c;
     lines.push_back(std::move(padded));
   }
-  while (static_cast<int>(lines.size()) < options_.rows) lines.emplace_back(static_cast<std::size_t>(options_.cols), ' ');
+  while (static_cast<int>(lines.size()) < options_.rows)
+    lines.emplace_back(static_cast<std::size_t>(options_.cols), ' ');
   return lines;
 }
 
 std::string TmuxSession::line(int row) {
   const auto lines = screen();
-  return row >= 0 && row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)] : std::string();
+  return row >= 0 && row < static_cast<int>(lines.size()) ? lines[static_cast<std::size_t>(row)]
+                                                          : std::string();
 }
 
 std::string TmuxSession::text(int col, int row, int length) {
   const auto chars = splitCharacters(line(row));
   std::string out;
-  for (int i = col; i < col + length && i >= 0 && i < static_cast<int>(chars.size()); ++i) out += chars[static_cast<std::size_t>(i)];
+  for (int i = col; i < col + length && i >= 0 && i < static_cast<int>(chars.size()); ++i)
+    out += chars[static_cast<std::size_t>(i)];
   return out;
 }
 
@@ -398,12 +451,13 @@ std::optional<int> TmuxSession::exitStatus() {
         if (std::sscanf(s.c_str(), "%d %d", &dead, &code) == 2 && dead == 1) status = code;
         return status.has_value() || s.empty();
       },
-      std::chrono::milliseconds(2000));
+      kWait);
   return status;
 }
 
 bool TmuxSession::resize(int cols, int rows) {
-  if (!tmux({"resize-window", "-t", "app", "-x", std::to_string(cols), "-y", std::to_string(rows)})) return false;
+  if (!tmux({"resize-window", "-t", "app", "-x", std::to_string(cols), "-y", std::to_string(rows)}))
+    return false;
   options_.cols = cols;
   options_.rows = rows;
   return true;

@@ -34,9 +34,7 @@ const KeyCodes kCodes = testCodes();
 
 TermInput fn(int n) { return keyInput(kCodes.functionBase + n); }
 
-std::string describe(TermInput in) {
-  return (in.isKeyCode ? "key " : "char ") + std::to_string(in.value);
-}
+std::string describe(TermInput in) { return (in.isKeyCode ? "key " : "char ") + std::to_string(in.value); }
 
 struct SingleCase {
   TermInput in;

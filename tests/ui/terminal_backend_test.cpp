@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <random>
 #include <string>
 #include <thread>
@@ -63,7 +64,8 @@ struct TerminalOnPty {
 Screen filledScreen() {
   Screen s;
   for (int row = 0; row < kRows; ++row)
-    for (int col = 0; col < kColumns; ++col) s.put(col, row, static_cast<std::uint8_t>('A' + (row + col) % 26), 0x1E);
+    for (int col = 0; col < kColumns; ++col)
+      s.put(col, row, static_cast<std::uint8_t>('A' + (row + col) % 26), 0x1E);
   return s;
 }
 
@@ -72,7 +74,8 @@ TEST(TerminalBackend, RefusesWhatIsNoTerminal) {
   EXPECT_EQ(TerminalBackend::open({"tmux-256color", -1, -1}, error), nullptr);
   EXPECT_FALSE(error.empty());
   test::PseudoTerminal pty(80, 25);
-  EXPECT_EQ(TerminalBackend::open({"no-such-terminal-type", pty.terminalFd(), pty.terminalFd()}, error), nullptr);
+  EXPECT_EQ(TerminalBackend::open({"no-such-terminal-type", pty.terminalFd(), pty.terminalFd()}, error),
+            nullptr);
   EXPECT_NE(error.find("no-such-terminal-type"), std::string::npos);
 }
 
@@ -118,9 +121,9 @@ TEST(TerminalBackend, SixteenColoursUseBrightColours) {
                        {0x4F, 15, 1, false, false},  // bright white on red
                        {0x70, 0, 7, false, false},
                        {0x08, 8, 0, false, false},
-                       {0x34, 1, 6, false, false},   // red on cyan
-                       {0x52, 2, 5, false, false},   // green on magenta
-                       {0x9F, 15, 4, false, true},   // blinking
+                       {0x34, 1, 6, false, false},  // red on cyan
+                       {0x52, 2, 5, false, false},  // green on magenta
+                       {0x9F, 15, 4, false, true},  // blinking
                        {0xFF, 15, 7, false, true},
                    });
 }
@@ -148,9 +151,9 @@ TEST(TerminalBackend, TerminalWithoutColourIsTheMonochromeDisplay) {
     bool reverse, bold, dim, underline, blink;
   };
   const Case cases[] = {
-      {112, true, false, false, false, false}, {15, false, true, false, false, false},
-      {7, false, false, false, false, false},  {8, false, false, true, false, false},
-      {1, false, false, false, true, false},   {0x87, false, false, false, false, true},
+      {112, true, false, false, false, false},  {15, false, true, false, false, false},
+      {7, false, false, false, false, false},   {8, false, false, true, false, false},
+      {1, false, false, false, true, false},    {0x87, false, false, false, false, true},
       {0x1E, true, false, false, false, false},
   };
   Screen s;
@@ -172,10 +175,12 @@ TEST(TerminalBackend, DrawsEveryCodePage437GlyphAsItsCodePoint) {
     TerminalOnPty t(term);
     ASSERT_TRUE(t.backend) << t.error;
     Screen s;
-    for (int i = 0; i < kColumns * kRows; ++i) s.put(i % kColumns, i / kColumns, static_cast<std::uint8_t>(i % 256), 7);
+    for (int i = 0; i < kColumns * kRows; ++i)
+      s.put(i % kColumns, i / kColumns, static_cast<std::uint8_t>(i % 256), 7);
     t.backend->present(s, {});
     for (int i = 0; i < kColumns * kRows; ++i)
-      ASSERT_EQ(t.backend->shownCell(i % kColumns, i / kColumns).glyph, cp437::toUnicode(static_cast<std::uint8_t>(i % 256)))
+      ASSERT_EQ(t.backend->shownCell(i % kColumns, i / kColumns).glyph,
+                cp437::toUnicode(static_cast<std::uint8_t>(i % 256)))
           << term << " byte " << i % 256;
     // Line drawing is sent as Unicode, never as the alternate character set.
     const std::string out = t.pty.takeOutput();
@@ -254,15 +259,21 @@ TEST(TerminalBackend, TranslatesTerminalKeys) {
                  {"\x1b[Z", {key::ShiftTab}},
                  {"\x1bz", {key::alt('Z')}},
                  {"\x1bs", {key::alt('S')}},
-                 {"\x1b" "1", {key::CtrlF(1)}},
-                 {"\x1b" "0", {key::CtrlF(10)}},
+                 {"\x1b"
+                  "1",
+                  {key::CtrlF(1)}},
+                 {"\x1b"
+                  "0",
+                  {key::CtrlF(10)}},
                  {"\r\n\t", {key::Enter, key::Enter, key::Tab}},
                  {"\x7f\x08", {key::Backspace, key::Backspace}},
                  {"\x03\x11\x13\x1a", {key::CtrlC, key::CtrlQ, key::CtrlS, key::CtrlZ}},
                  {"a\xc3\xa4\xc3\x9f", {'a', 0x84, 0xE1}},
-                 {"\xe2\x82\xac" "b", {'b'}},       // € has no CP437 code
-                 {"\x1b[99~c", {'c'}},             // unknown sequence: nothing of it shows
-                 {"\x1b[<0;5;7Md", {'d'}},         // a mouse report in the wrong encoding
+                 {"\xe2\x82\xac"
+                  "b",
+                  {'b'}},                   // € has no CP437 code
+                 {"\x1b[99~c", {'c'}},      // unknown sequence: nothing of it shows
+                 {"\x1b[<0;5;7Md", {'d'}},  // a mouse report in the wrong encoding
                  {"\x1b", {key::Esc}},
              },
              "tmux-256color");
@@ -299,7 +310,8 @@ TEST(TerminalBackend, EscapeThenLetterAfterAGapAreTwoKeys) {
 }
 
 std::string x10(int button, int col, int row) {
-  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + col) + static_cast<char>(33 + row);
+  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + col) +
+         static_cast<char>(33 + row);
 }
 
 TEST(TerminalBackend, MousePressAndReleaseOfButtonOne) {
@@ -373,6 +385,13 @@ TEST(TerminalBackend, HangUpEndsInput) {
   t.backend->present(filledScreen(), {});  // drawing on a gone terminal is harmless
 }
 
+TEST(TerminalBackend, HangUpSignalEndsInput) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  std::raise(SIGHUP);  // caught while the terminal is open
+  EXPECT_EQ(t.backend->read(-1).type, Type::End);
+}
+
 TEST(TerminalBackend, ToneRingsTheBell) {
   TerminalOnPty t("tmux-256color");
   ASSERT_TRUE(t.backend) << t.error;
@@ -403,7 +422,8 @@ TEST(TerminalBackend, SurvivesArbitraryInputAndSizes) {
   TerminalOnPty t("tmux-256color");
   ASSERT_TRUE(t.backend) << t.error;
   std::mt19937 random(437);
-  const std::string pieces = "\x1b\x1b\x1b[[O;;0123456789~MABCDHPZ<m\r\n\x7f\x03 aZ\xc3\xa4\xe2\x82\xac\xff\xfe\x80";
+  const std::string pieces =
+      "\x1b\x1b\x1b[[O;;0123456789~MABCDHPZ<m\r\n\x7f\x03 aZ\xc3\xa4\xe2\x82\xac\xff\xfe\x80";
   const std::pair<int, int> sizes[] = {{1, 1}, {10, 3}, {79, 25}, {80, 24}, {80, 25}, {200, 60}};
   const Screen s = filledScreen();
   for (int round = 0; round < 150; ++round) {
