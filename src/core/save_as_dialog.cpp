@@ -39,14 +39,13 @@ constexpr std::string_view kCancelButton = "< Abbruch >";
 constexpr int kNoSpace = 29;
 constexpr int kAskOverwrite = 2;
 
-enum ZoneId : int { kWorkingZone, kBackupZone, kOkZone, kCancelZone };
+enum ZoneId : int { kWorkingZone = kWorking, kBackupZone = kBackup, kOkZone, kCancelZone };
 
 ui::ZoneSet dialogZones() {
   ui::ZoneSet zones;
-  for (int f : {kWorking, kBackup}) {
-    const ui::Field& field = kFields[static_cast<std::size_t>(f)];
-    zones.add(f == kWorking ? kWorkingZone : kBackupZone,
-              {field.col, field.row, field.col + field.width - 1, field.row});
+  for (const int zone : {kWorkingZone, kBackupZone}) {
+    const ui::Field& f = kFields[static_cast<std::size_t>(zone)];
+    zones.add(zone, {f.col, f.row, f.col + f.width - 1, f.row});
   }
   zones.add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + 7, kButtonRow})
       .add(kCancelZone, {kCancelColumn, kButtonRow, kCancelColumn + 10, kButtonRow});
@@ -71,9 +70,9 @@ class SaveAs {
 
  private:
   void draw();
-  void showField(int f) {
-    ui::showText(console_.screen(), kFields[static_cast<std::size_t>(f)], text(fields_[static_cast<std::size_t>(f)]));
-  }
+  static const ui::Field& field(int f) { return kFields[static_cast<std::size_t>(f)]; }
+  DirectoryText& slot(int f) { return fields_[static_cast<std::size_t>(f)]; }
+  void showField(int f) { ui::showText(console_.screen(), field(f), text(slot(f))); }
   void appendSeparators();
   void handle(const ui::Event& event);
   void press(int col, std::string_view label);
@@ -95,8 +94,7 @@ void SaveAs::run() {
   console_.pushZones(dialogZones());
   draw();
   while (!done_) {
-    const ui::Event event = ui::editText(console_, kFields[static_cast<std::size_t>(active_)],
-                                         fields_[static_cast<std::size_t>(active_)], startColumn_);
+    const ui::Event event = ui::editText(console_, field(active_), slot(active_), startColumn_);
     startColumn_ = 0;
     if (!event.isKey(key::Esc)) appendSeparators();
     handle(event);
@@ -117,7 +115,7 @@ void SaveAs::draw() {
   screen.write(3, 13, "LW\\Pfad Sicherheitskopie:"_cp, kDialog);
   screen.setAttr(11, 13, kHighlight);
   for (int f : {kWorking, kBackup}) {
-    const int row = kFields[static_cast<std::size_t>(f)].row;
+    const int row = field(f).row;
     screen.write(3, row, "[", kDialog);
     screen.write(76, row, "]", kDialog);
     showField(f);
@@ -129,8 +127,7 @@ void SaveAs::draw() {
 
 void SaveAs::appendSeparators() {
   for (int f : {kWorking, kBackup}) {
-    DirectoryText& field = fields_[static_cast<std::size_t>(f)];
-    setText(field, WithSeparator(text(field)));
+    setText(slot(f), WithSeparator(text(slot(f))));
     showField(f);
   }
 }
@@ -148,7 +145,7 @@ void SaveAs::handle(const ui::Event& event) {
     done_ = true;
   } else if (event.isZone(kWorkingZone) || event.isZone(kBackupZone)) {
     active_ = event.isZone(kWorkingZone) ? kWorking : kBackup;
-    startColumn_ = event.col - kFields[static_cast<std::size_t>(active_)].col;
+    startColumn_ = event.col - field(active_).col;
   } else if (event.isZone(kOkZone)) {
     press(kOkColumn, kOkButton);
     saveIntoActiveField();

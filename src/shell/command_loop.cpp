@@ -4,6 +4,8 @@
 
 #include "core/age_class_dialog.h"
 #include "core/entry_screen.h"
+#include "core/event_file_commands.h"
+#include "core/save_as_dialog.h"
 #include "core/menu_states.h"
 #include "shell/colour_commands.h"
 #include "shell/menu_table.h"
@@ -64,7 +66,11 @@ void quit(Program& program) {
     program.quitRequested = true;
     return;
   }
-  if (!program.settings.autoSave && AskYesNo(program.messages(), 0)) program.quitRequested = true;
+  if (program.settings.autoSave) {
+    if (SaveEventFile(program)) program.quitRequested = true;
+  } else if (AskYesNo(program.messages(), 0)) {
+    program.quitRequested = true;
+  }
 }
 
 // Up or down by one record while the scroll arrow is held.
@@ -164,6 +170,10 @@ void Dispatch(Program& program, int code, int field, int column) {
     return;
   }
   switch (code) {
+    case cmd::New: NewCommand(program); break;
+    case cmd::Open: OpenCommand(program); break;
+    case cmd::Save: SaveCommand(program); break;
+    case cmd::SaveAs: SaveAsDialog(program); break;
     case cmd::Quit: quit(program); break;
     case cmd::StartStopwatch: StartStopwatch(program); break;
     case cmd::SetTime:

@@ -65,12 +65,12 @@ enum ZoneId : int {
   kFirstCellZone,  // 25 cells follow, column by column
 };
 
+constexpr ui::Rect areaOf(const ui::Field& f) { return {f.col, f.row, f.col + f.width - 1, f.row}; }
+
 ui::ZoneSet dialogZones() {
   ui::ZoneSet zones;
-  zones.add(kNameZone, {kNameField.col, kNameField.row, kNameField.col + kNameField.width - 1, kNameField.row})
-      .add(kDirectoryZone,
-           {kDirectoryField.col, kDirectoryField.row, kDirectoryField.col + kDirectoryField.width - 1,
-            kDirectoryField.row})
+  zones.add(kNameZone, areaOf(kNameField))
+      .add(kDirectoryZone, areaOf(kDirectoryField))
       .add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + 7, kButtonRow})
       .add(kCancelZone, {kCancelColumn, kButtonRow, kCancelColumn + 10, kButtonRow})
       .add(kBarZone, {kBarLeft, kBarRow, kBarRight, kBarRow})
@@ -169,7 +169,9 @@ void FileSelection::drawDialog() {
   screen.write(3, 4, "Dateiname: [            ]"_cp, kDialog);
   screen.setAttr(8, 4, kHighlight);
   showName();
-  screen.write(29, 4, title_, kDialog);
+  constexpr int kTitleColumn = 29;
+  constexpr auto kTitleWidth = static_cast<std::size_t>(kWindow.right - 1 - kTitleColumn);
+  screen.write(kTitleColumn, 4, title_.substr(0, kTitleWidth), kDialog);
   ui::drawDivider(screen, 5, kWindow.left, kWindow.right, kFrame, kDialog);
   screen.write(3, 7, "LW\\Pfad:"_cp, kDialog);
   screen.setAttr(3, 7, kHighlight);
@@ -197,8 +199,9 @@ void FileSelection::drawList() {
       if (i >= count()) continue;
       const int col = kFirstCellColumn + kCellStep * column;
       const bool chosen = !selected_.empty() && i == index_;
-      if (chosen) screen.fill({col - 1, kListTop + row, col + kCellStep - 2, kListTop + row}, ' ', kHighlight);
-      screen.write(col, kListTop + row, files_[static_cast<std::size_t>(i)], chosen ? kHighlight : kDialog);
+      const int r = kListTop + row;
+      if (chosen) screen.fill({col - 1, r, col + kCellStep - 2, r}, ' ', kHighlight);
+      screen.write(col, r, files_[static_cast<std::size_t>(i)], chosen ? kHighlight : kDialog);
     }
   drawScrollBar();
 }
@@ -221,8 +224,9 @@ void FileSelection::readList() {
   int criticalError = -1;
   // Longer host names are dropped before the cut, so the cut keeps 256 names
   // that can be opened.
-  std::vector<std::string> found = platform::findFiles(directory_, text(nameText_),
-                                                       std::numeric_limits<std::size_t>::max(), &criticalError);
+  constexpr std::size_t kEveryName = std::numeric_limits<std::size_t>::max();
+  std::vector<std::string> found =
+      platform::findFiles(directory_, text(nameText_), kEveryName, &criticalError);
   std::erase_if(found, [](const std::string& name) { return !IsShortFileName(name); });
   if (found.size() > static_cast<std::size_t>(kFileListLimit)) found.resize(kFileListLimit);
   files_ = std::move(found);
@@ -420,7 +424,8 @@ int FileListMarkerColumn(int index, int count) {
 bool IsShortFileName(std::string_view name) {
   const std::size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);
-  const std::string_view extension = dot == std::string_view::npos ? std::string_view() : name.substr(dot + 1);
+  const std::string_view extension =
+      dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   return !base.empty() && base.size() <= 8 && extension.size() <= 3 &&
          extension.find('.') == std::string_view::npos;
 }

@@ -3,6 +3,7 @@
 #include "core/age_classes.h"
 #include "core/colour_scheme.h"
 #include "core/entry_screen.h"
+#include "core/event_file_commands.h"
 #include "core/event_store.h"
 #include "core/menu_states.h"
 #include "finish/stopwatch.h"
@@ -47,7 +48,6 @@ void loadSettingsFile(Program& program) {
 }  // namespace
 
 void Startup(Program& program, std::span<const std::string_view> arguments) {
-  (void)arguments;
   program.readDate();
   program.console.hideCursor();
   buildMainScreen(program);
@@ -56,6 +56,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
   if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
+  if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
   DrawStatusLine(program);
   // A machine whose clock lost its date: ask for the date before anything
   // is derived from it.

@@ -385,23 +385,27 @@ bool TerminalBackend::readInput(int timeoutMs, TermInput& out, bool& failed) {
   return true;
 }
 
+void TerminalBackend::pushKey(int code) {
+  if (code != kNoKey) queue_.push_back({InputEvent::Type::Key, code});
+}
+
 // After an ESC: whatever is already there belongs to it (Alt + key).
 void TerminalBackend::readEscapeFollowers() {
   while (decoder_.pending()) {
     TermInput next;
     bool failed = false;
     if (!readInput(0, next, failed)) {
-      queue_.push_back({InputEvent::Type::Key, decoder_.flush()});
+      pushKey(decoder_.flush());
       if (failed) ended_ = true;
       return;
     }
     if (next.isKeyCode && (next.value == KEY_MOUSE || next.value == KEY_RESIZE)) {
       held_ = next;
       haveHeld_ = true;
-      queue_.push_back({InputEvent::Type::Key, decoder_.flush()});
+      pushKey(decoder_.flush());
       return;
     }
-    if (const int k = decoder_.feed(next); k != kNoKey) queue_.push_back({InputEvent::Type::Key, k});
+    pushKey(decoder_.feed(next));
   }
 }
 
@@ -472,7 +476,7 @@ InputEvent TerminalBackend::read(int timeoutMs) {
       continue;
     }
     if (tooSmall_) continue;  // typed blind: dropped
-    if (const int k = decoder_.feed(in); k != kNoKey) queue_.push_back({InputEvent::Type::Key, k});
+    pushKey(decoder_.feed(in));
     readEscapeFollowers();
   }
 }

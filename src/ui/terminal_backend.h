@@ -77,6 +77,7 @@ class TerminalBackend : public Backend {
   void redrawAll();
   bool readInput(int timeoutMs, TermInput& out, bool& failed);
   void readEscapeFollowers();
+  void pushKey(int code);
   void queueMouse();
   bool hungUp() const;
 

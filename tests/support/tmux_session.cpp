@@ -244,19 +244,20 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
   state_ = root_ / "state";
   home_ = root_ / "home";
   bellFile_ = root_ / "bells";
+  statusFile_ = root_ / "status";
   for (const auto& dir : {work_, state_, home_}) std::filesystem::create_directories(dir);
   for (const auto& [name, content] : options_.files) std::ofstream(work_ / name, std::ios::binary) << content;
 
-  // The shell stays as the pane's process and passes the program's status on:
-  // tmux sometimes fails to reap a sanitizer-built program of its own, which
-  // would leave the pane dead without a status.
+  // The pane's shell writes the program's exit status to a file: tmux does
+  // not always learn the status of a pane's process (the pane is then dead
+  // without one).
   std::string command = "env -u LC_ALL -u LINES -u COLUMNS TERM=" + shellQuote(options_.term) +
                         " LANG=C.UTF-8 XDG_STATE_HOME=" + shellQuote(state_.string()) +
                         " HOME=" + shellQuote(home_.string());
   for (const std::string& e : options_.env) command += " " + shellQuote(e);
   command += " " + shellQuote(options_.binary);
   for (const std::string& a : options_.args) command += " " + shellQuote(a);
-  command += "; exit $?";
+  command += "; echo $? > " + shellQuote(statusFile_.string());
   const std::string bellHook = "run-shell \"echo bell >> " + shellQuote(bellFile_.string()) + "\"";
   started_ = tmux({"start-server",
                    ";",
@@ -434,22 +435,27 @@ bool TmuxSession::waitForBells(int count, std::chrono::milliseconds timeout) {
   return waitUntil([&] { return bells() >= count; }, timeout);
 }
 
-bool TmuxSession::running() { return started_ && !killed_ && display("#{pane_dead}") == "0"; }
+bool TmuxSession::paneAlive() { return started_ && !killed_ && display("#{pane_dead}") == "0"; }
+
+bool TmuxSession::running() { return !std::filesystem::exists(statusFile_) && paneAlive(); }
 
 bool TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
   return waitUntil([&] { return !running(); }, timeout);
 }
 
-// tmux marks the pane dead when its terminal closes and learns the status a
-// moment later, when it reaps the process.
 std::optional<int> TmuxSession::exitStatus() {
+  const auto readStatus = [&]() -> std::optional<int> {
+    std::ifstream in(statusFile_);
+    int code = 0;
+    if (in >> code) return code;
+    return std::nullopt;
+  };
   std::optional<int> status;
   waitUntil(
       [&] {
-        const std::string s = display("#{pane_dead} #{pane_dead_status}");
-        int dead = 0, code = 0;
-        if (std::sscanf(s.c_str(), "%d %d", &dead, &code) == 2 && dead == 1) status = code;
-        return status.has_value() || s.empty();
+        const bool alive = paneAlive();  // the file is complete once the pane is dead
+        status = readStatus();
+        return status.has_value() || !alive;
       },
       kWait);
   return status;

@@ -99,8 +99,8 @@ class TmuxSession {
   // The program exited (its pane is dead) or the server is gone.
   bool waitForExit(std::chrono::milliseconds timeout = kWait);
   bool running();
-  // Exit status of the program once it ended, if tmux reports one (waits
-  // briefly for it; none after a signal).
+  // Exit status of the program once it ended (waits for it up to kWait;
+  // none when it was killed by a signal or is still running).
   std::optional<int> exitStatus();
   // Changes the size of the terminal.
   bool resize(int cols, int rows);
@@ -111,10 +111,11 @@ class TmuxSession {
  private:
   bool tmux(std::vector<std::string> args, std::string* out = nullptr);
   std::string display(std::string_view format);
+  bool paneAlive();
 
   TmuxOptions options_;
   std::string socket_;
-  std::filesystem::path root_, work_, state_, home_, bellFile_;
+  std::filesystem::path root_, work_, state_, home_, bellFile_, statusFile_;
   bool started_ = false;
   bool killed_ = false;
   std::string error_;
