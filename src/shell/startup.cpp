@@ -73,9 +73,18 @@ void Shutdown(Program& program) {
   if (!SaveSettings(program.settings, program.messages())) MessageBox(program.messages(), 22);
 }
 
+// The terminal went away (hang-up, closed window) without a quit: nobody can
+// answer a question any more, so a named event with entries is saved rather
+// than lost with the process.
+void SaveOnLostTerminal(Program& program) {
+  if (program.quitRequested || !program.console.inputEnded()) return;
+  if (program.store.count > 0 && !isEmpty(program.store.header.DATEI)) SaveEventFile(program);
+}
+
 void RunProgram(Program& program, std::span<const std::string_view> arguments) {
   Startup(program, arguments);
   RunCommandLoop(program);
+  SaveOnLostTerminal(program);
   Shutdown(program);
 }
 

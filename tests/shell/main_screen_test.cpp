@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "core/entry_screen.h"
+#include "core/event_file.h"
 #include "core/menu_states.h"
 #include "shell/command_loop.h"
 #include "shell/menu_table.h"
@@ -289,6 +290,33 @@ TEST(CommandLoop, KeysFollowTheirConditions) {
   EXPECT_EQ(CommandForKey(t.program(), key::F(6)), cmd::ResultList);
   EXPECT_EQ(CommandForKey(t.program(), key::alt('Z')), cmd::TimeList);
   EXPECT_EQ(CommandForKey(t.program(), key::CtrlF(3)), 109);
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+TEST(RunProgram, ALostTerminalSavesTheNamedEventButAQuitDoesNot) {
+  // An event file given on the command line; lastFileName in the ZRK.INI
+  // written at the end tells whether the event was saved.
+  auto store = std::make_unique<EventStore>();
+  setText(store->header.DATEI, "LAUF"_cp);
+  store->count = 1;
+  store->record(1).STNR = 7;
+  const auto bytes = encodeEventFile(*store);
+  const std::string file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "terminal lost");
+    TestProgram t;
+    t.dir.writeFile("LAUF.ZRK", file);
+    if (quit) t.backend.key(key::CtrlC).key(key::Enter);  // question 0: OK
+    t.run({"LAUF.ZRK"});
+    const auto ini = t.dir.readFile("ZRK.INI");
+    ASSERT_TRUE(ini.has_value());
+    EXPECT_EQ(ini->substr(1, 4), quit ? std::string(4, '\0') : std::string("LAUF"));
+  }
 }
 
 }  // namespace

@@ -274,6 +274,7 @@ TEST(TerminalBackend, TranslatesTerminalKeys) {
                   {'b'}},                   // € has no CP437 code
                  {"\x1b[99~c", {'c'}},      // unknown sequence: nothing of it shows
                  {"\x1b[<0;5;7Md", {'d'}},  // a mouse report in the wrong encoding
+                 {"\x1b[1;", {}},           // cut off: nothing, not a key 0
                  {"\x1b", {key::Esc}},
              },
              "tmux-256color");
