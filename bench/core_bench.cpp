@@ -6,7 +6,7 @@
 
 #include "core/event_file.h"
 #include "core/race_time.h"
-#include "core/message_probe.h"
+#include "support/message_probe.h"
 
 namespace zrk {
 namespace {

@@ -12,6 +12,7 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 #include "ui/cp437.h"
+#include "ui/glyphs.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/window.h"
@@ -46,10 +47,11 @@ struct Label {
 };
 constexpr Label kClassLabel{29, kClassRow, "Altersklasse : [     ]"_cp};
 constexpr Label kAgeLabels{19, kAgeRow, "Mindestalter : [  ]   Maximalalter : [  ]"_cp};
-constexpr Label kButtons{27, kButtonRow, "< TAB >   < Drucken >   < Abbruch >"_cp};
+// The button row: "< TAB >   < Drucken >   < Abbruch >".
 constexpr Label kTabButton{27, kButtonRow, "< TAB >"_cp};
 constexpr Label kPrintButton{37, kButtonRow, "< Drucken >"_cp};
-constexpr Label kCancelButton{51, kButtonRow, "< Abbruch >"_cp};
+constexpr Label kCancelButton{51, kButtonRow, button::kCancel};
+constexpr std::array<Label, 3> kButtons = {kTabButton, kPrintButton, kCancelButton};
 // "A" of Altersklasse, "n" of Mindestalter, "x" of Maximalalter; "D" of Drucken.
 constexpr std::array<ui::Point, 3> kLabelHotLetters = {{{29, kClassRow}, {21, kAgeRow}, {43, kAgeRow}}};
 constexpr ui::Point kPrintHotLetter{39, kButtonRow};
@@ -67,10 +69,6 @@ constexpr int kUpArrowRow = 6;
 constexpr int kDownArrowRow = 12;
 constexpr int kBarTop = 7;
 constexpr int kBarBottom = 11;
-constexpr std::uint8_t kUpArrow = 24;
-constexpr std::uint8_t kDownArrow = 25;
-constexpr std::uint8_t kShade = 0xB1;   // ▒
-constexpr std::uint8_t kMarker = 0xDB;  // █
 constexpr ui::Attr kBarColour = 15;     // bright white on black
 constexpr ui::Attr kMonoBarColour = 112;
 // The slot a click on each bar row jumps to.
@@ -79,9 +77,7 @@ constexpr std::array<int, kBarBottom - kBarTop + 1> kBarJumps = {1, 15, 30, 45, 
 enum Zone { kNameZone, kMinimumZone, kMaximumZone, kTabZone, kPrintZone, kCancelZone, kUpZone, kDownZone, kBarZone };
 
 constexpr ui::Rect rectOf(const ui::Field& f) { return {f.col, f.row, f.col + f.width - 1, f.row}; }
-constexpr ui::Rect rectOf(const Label& t) {
-  return {t.col, t.row, t.col + static_cast<int>(t.text.size()) - 1, t.row};
-}
+constexpr ui::Rect rectOf(const Label& button) { return ButtonArea(button.col, button.row, button.text); }
 
 ui::ZoneSet dialogZones() {
   ui::ZoneSet zones;
@@ -146,8 +142,8 @@ class Dialog {
     for (const ui::Point p : kLabelHotLetters) console_.screen().setAttr(p.col, p.row, kHotColour);
     drawButtons();
     ui::drawDivider(console_.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-    console_.screen().put(kBarColumn, kUpArrowRow, kUpArrow, kDialogColour);
-    console_.screen().put(kBarColumn, kDownArrowRow, kDownArrow, kDialogColour);
+    console_.screen().put(kBarColumn, kUpArrowRow, ui::glyph::kArrowUp, kDialogColour);
+    console_.screen().put(kBarColumn, kDownArrowRow, ui::glyph::kArrowDown, kDialogColour);
   }
 
   void showAge(const ui::Field& field, int age) { ui::showText(console_.screen(), field, std::to_string(age)); }
@@ -161,8 +157,8 @@ class Dialog {
     showAge(kMinimumField, current().minAge);
     showAge(kMaximumField, current().maxAge);
     const ui::Attr bar = console_.colourDisplay() ? kBarColour : kMonoBarColour;
-    for (int row = kBarTop; row <= kBarBottom; ++row) screen.put(kBarColumn, row, kShade, bar);
-    screen.put(kBarColumn, markerRow(slot_), kMarker, bar);
+    for (int row = kBarTop; row <= kBarBottom; ++row) screen.put(kBarColumn, row, ui::glyph::kShade, bar);
+    screen.put(kBarColumn, markerRow(slot_), ui::glyph::kBlock, bar);
   }
 
   // The slot check: the slot may be left, or the dialog closed, only when it
@@ -215,14 +211,12 @@ class Dialog {
   }
 
   void drawButtons() {
-    console_.write(kButtons.col, kButtons.row, kButtons.text, kDialogColour);
+    for (const Label& b : kButtons) console_.write(b.col, b.row, b.text, kDialogColour);
     console_.screen().setAttr(kPrintHotLetter.col, kPrintHotLetter.row, kHotColour);
   }
 
-  // A clicked button shows pressed until the mouse button comes up.
   void press(const Label& button) {
-    console_.write(button.col, button.row, button.text, kHotColour);
-    console_.waitForRelease();
+    ShowPressedButton(console_, button.col, button.row, button.text, kHotColour);
     drawButtons();
   }
 

@@ -7,6 +7,7 @@
 #include "core/colour_scheme.h"
 #include "shell/program.h"
 #include "ui/cp437.h"
+#include "ui/glyphs.h"
 #include "ui/window.h"
 
 namespace zrk {
@@ -30,8 +31,6 @@ constexpr std::string_view kNameless = "namenlos"_cp;
 constexpr int kLabelColumn = 18;
 
 constexpr ui::Attr kScrollArrows = 112;  // black on light grey
-constexpr std::uint8_t kShade = 0xB1;    // ▒
-constexpr std::uint8_t kMarker = 0xDB;   // █
 
 std::string numberText(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -93,10 +92,11 @@ void ShowEventName(Program& program) {
 void ShowScrollBar(Program& program) {
   ui::Screen& screen = program.console.screen();
   const ui::Attr bar = program.colourDisplay() ? ui::Attr{15} : ui::Attr{112};
-  for (int row = kScrollBarTop; row <= kScrollBarBottom; ++row) screen.put(kScrollBarColumn, row, kShade, bar);
-  screen.put(kScrollBarColumn, 2, 24, kScrollArrows);
-  screen.put(kScrollBarColumn, 22, 25, kScrollArrows);
-  screen.put(kScrollBarColumn, ScrollMarkerRow(program.store.current, program.store.count), kMarker,
+  for (int row = kScrollBarTop; row <= kScrollBarBottom; ++row)
+    screen.put(kScrollBarColumn, row, ui::glyph::kShade, bar);
+  screen.put(kScrollBarColumn, 2, ui::glyph::kArrowUp, kScrollArrows);
+  screen.put(kScrollBarColumn, 22, ui::glyph::kArrowDown, kScrollArrows);
+  screen.put(kScrollBarColumn, ScrollMarkerRow(program.store.current, program.store.count), ui::glyph::kBlock,
              kScrollArrows);
 }
 

@@ -73,7 +73,7 @@ Written writeEventFile(Program& program, const MessageContext& context) {
   return Written::Failed;
 }
 
-enum class Loaded { Ok, DeviceError, Rejected };
+enum class Loaded { Ok, DeviceError, Rejected, Unreadable, UnreadableShown };
 
 // Reads and takes over the file image; the notice stands while it happens.
 Loaded loadImage(Program& program, const FileBytes& file, const MessageContext& context) {
@@ -83,16 +83,11 @@ Loaded loadImage(Program& program, const FileBytes& file, const MessageContext& 
   const bool deviceError = TakeCriticalError(context);
   // Part of a file is no event: records missing without a word would give
   // wrong lists and be saved over the file by the next save.
-  if (file.status != FileRead::Ok) return Loaded::Rejected;
+  if (file.status != FileRead::Ok) return deviceError ? Loaded::UnreadableShown : Loaded::Unreadable;
   if (read != EventFileRead::Ok) return Loaded::Rejected;
   return deviceError ? Loaded::DeviceError : Loaded::Ok;
 }
 
-// Saves first (autoSave) or asks question `question`; false to stop.
-bool mayClearStore(Program& program, int question) {
-  if (program.settings.autoSave) return SaveEventFile(program);
-  return AskYesNo(program.messages(), question);
-}
 
 // Opens DATEI from `directory` and puts the working directory back, so the
 // next save writes where the event was saved before.
@@ -131,6 +126,13 @@ std::string EventFilePath(std::string_view directory, std::string_view name) {
   return WithSeparator(directory) + std::string(name.substr(0, name.find('\0'))) + ".ZRK";
 }
 
+bool MayDiscardEvent(Program& program, int question) {
+  // An event without a name has no file to be saved into: ask instead, so
+  // that it can still be cleared or the program left.
+  if (program.settings.autoSave && !isEmpty(program.store.header.DATEI)) return SaveEventFile(program);
+  return AskYesNo(program.messages(), question);
+}
+
 bool SaveEventFile(Program& program) {
   const MessageContext context = program.messages();
   EventStore& store = program.store;
@@ -165,10 +167,11 @@ bool OpenEventFile(Program& program, std::string_view directory) {
   }
   const Loaded loaded = loadImage(program, file, context);
   ShowEventName(program);
-  if (loaded == Loaded::Rejected) {
+  if (loaded == Loaded::Rejected || loaded == Loaded::Unreadable || loaded == Loaded::UnreadableShown) {
     NewEvent(program);
-    // A read error has shown its own message already.
-    if (file.status == FileRead::Ok) MessageBox(context, kUnknownFormat);
+    // A device error has shown its own message already.
+    if (loaded == Loaded::Rejected) MessageBox(context, kUnknownFormat);
+    if (loaded == Loaded::Unreadable) MessageBox(context, kCannotOpen);
     return false;
   }
   return loaded == Loaded::Ok;
@@ -188,14 +191,14 @@ bool ReloadLastEvent(Program& program) {
 }
 
 void NewCommand(Program& program) {
-  if (!mayClearStore(program, kAskClearStore)) return;
+  if (!MayDiscardEvent(program, kAskClearStore)) return;
   NewEvent(program);
   ShowRecord(program, program.store.current, false);
 }
 
 void OpenCommand(Program& program) {
   EventStore& store = program.store;
-  if (store.count > 0 && !mayClearStore(program, kAskClearAndOpen)) return;
+  if (store.count > 0 && !MayDiscardEvent(program, kAskClearAndOpen)) return;
   NewEvent(program);
   const std::string kept = store.workingDirectory;
   const std::string chosen = cp437::upper(FileDialog(program, "", "*.ZRK"));

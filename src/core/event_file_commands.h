@@ -37,6 +37,11 @@ std::string EventFilePath(std::string_view directory, std::string_view name);
 // whole file is in place; every failure has shown its message.
 bool SaveEventFile(Program& program);
 
+// Before the store is emptied or the program left: with autoSave on and a
+// named event, saves it (true only when that worked); otherwise asks
+// `question` (true for OK).
+bool MayDiscardEvent(Program& program, int question);
+
 // Reads directory + DATEI + ".ZRK" into the (empty) store. A file that cannot
 // be opened clears DATEI (message 23 or the device error); a wrong version or
 // a file shorter than its header claims empties the store (message 46).

@@ -32,9 +32,7 @@ constexpr std::array<ui::Field, 2> kFields = {{
 
 constexpr int kButtonRow = 18;
 constexpr int kOkColumn = 53;
-constexpr int kCancelColumn = 64;
-constexpr std::string_view kOkButton = "<  OK  >";
-constexpr std::string_view kCancelButton = "< Abbruch >";
+constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 
 constexpr int kNoSpace = 29;
 constexpr int kAskOverwrite = 2;
@@ -47,8 +45,8 @@ ui::ZoneSet dialogZones() {
     const ui::Field& f = kFields[static_cast<std::size_t>(zone)];
     zones.add(zone, {f.col, f.row, f.col + f.width - 1, f.row});
   }
-  zones.add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + 7, kButtonRow})
-      .add(kCancelZone, {kCancelColumn, kButtonRow, kCancelColumn + 10, kButtonRow});
+  zones.add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
+      .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel));
   return zones;
 }
 
@@ -121,8 +119,7 @@ void SaveAs::draw() {
     showField(f);
   }
   ui::drawDivider(screen, 17, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(kOkColumn, kButtonRow, kOkButton, kDialog);
-  screen.write(kCancelColumn, kButtonRow, kCancelButton, kDialog);
+  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialog);
 }
 
 void SaveAs::appendSeparators() {
@@ -147,17 +144,16 @@ void SaveAs::handle(const ui::Event& event) {
     active_ = event.isZone(kWorkingZone) ? kWorking : kBackup;
     startColumn_ = event.col - field(active_).col;
   } else if (event.isZone(kOkZone)) {
-    press(kOkColumn, kOkButton);
+    press(kOkColumn, button::kOk);
     saveIntoActiveField();
   } else if (event.isZone(kCancelZone)) {
-    press(kCancelColumn, kCancelButton);
+    press(kCancelColumn, button::kCancel);
     done_ = true;
   }
 }
 
 void SaveAs::press(int col, std::string_view label) {
-  console_.write(col, kButtonRow, label, kHighlight);
-  console_.waitForRelease();
+  ShowPressedButton(console_, col, kButtonRow, label, kHighlight);
   console_.write(col, kButtonRow, label, kDialog);
 }
 

@@ -29,10 +29,7 @@ constexpr int kLabelColumn = 29;
 constexpr int kDividerRow = 15;
 constexpr int kButtonRow = 16;
 constexpr int kOkColumn = 33;
-constexpr int kCancelColumn = 44;
-constexpr std::string_view kButtons = "<  OK  >   < Abbruch >";
-constexpr std::string_view kOkButton = "<  OK  >";
-constexpr std::string_view kCancelButton = "< Abbruch >";
+constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 constexpr int kFieldCount = 3;
 constexpr int kOkZone = kFieldCount;
 constexpr int kCancelZone = kFieldCount + 1;
@@ -80,6 +77,10 @@ ui::Field inputField(const ClockDialogLayout& layout, int index) {
   return {layout.fieldColumn, f.row, f.width, kDialogColour, ui::InputKind::Digits};
 }
 
+void drawButtons(ui::Console& console) {
+  console.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
+}
+
 void drawClockDialog(ui::Console& console, const ClockDialogLayout& layout) {
   console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   for (const ClockField& f : layout.fields) {
@@ -87,7 +88,7 @@ void drawClockDialog(ui::Console& console, const ClockDialogLayout& layout) {
     console.screen().setAttr(kLabelColumn + f.hotOffset, f.row, kHotColour);
   }
   ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  console.write(kOkColumn, kButtonRow, kButtons, kDialogColour);
+  drawButtons(console);
 }
 
 ui::ZoneSet clockDialogZones(const ClockDialogLayout& layout) {
@@ -96,17 +97,15 @@ ui::ZoneSet clockDialogZones(const ClockDialogLayout& layout) {
     const ui::Field f = inputField(layout, i);
     zones.add(i, {f.col, f.row, f.col + f.width - 1, f.row});
   }
-  zones.add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + static_cast<int>(kOkButton.size()) - 1, kButtonRow});
-  zones.add(kCancelZone,
-            {kCancelColumn, kButtonRow, kCancelColumn + static_cast<int>(kCancelButton.size()) - 1, kButtonRow});
+  zones.add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk));
+  zones.add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel));
   return zones;
 }
 
-// Shows a clicked button pressed until the mouse button comes up.
+// A clicked button shows pressed until released; then the row is drawn afresh.
 void pressButton(ui::Console& console, int col, std::string_view label) {
-  console.write(col, kButtonRow, label, kHotColour);
-  console.waitForRelease();
-  console.write(kOkColumn, kButtonRow, kButtons, kDialogColour);
+  ShowPressedButton(console, col, kButtonRow, label, kHotColour);
+  drawButtons(console);
 }
 
 // What the input that ended a field asks for.
@@ -121,11 +120,11 @@ Step stepAfter(ui::Console& console, const ClockDialogLayout& layout, int field,
   using Kind = Step::Kind;
   if (e.isKey(key::Esc) || e.isKey(key::CtrlC)) return {Kind::Cancel};
   if (e.isZone(kCancelZone)) {
-    pressButton(console, kCancelColumn, kCancelButton);
+    pressButton(console, kCancelColumn, button::kCancel);
     return {Kind::Cancel};
   }
   if (e.isZone(kOkZone)) {
-    pressButton(console, kOkColumn, kOkButton);
+    pressButton(console, kOkColumn, button::kOk);
     return {Kind::Confirm};
   }
   if (e.type == ui::Event::Type::Zone && e.zone >= 0 && e.zone < kFieldCount)

@@ -66,11 +66,7 @@ void quit(Program& program) {
     program.quitRequested = true;
     return;
   }
-  if (program.settings.autoSave) {
-    if (SaveEventFile(program)) program.quitRequested = true;
-  } else if (AskYesNo(program.messages(), 0)) {
-    program.quitRequested = true;
-  }
+  if (MayDiscardEvent(program, 0)) program.quitRequested = true;
 }
 
 // Up or down by one record while the scroll arrow is held.

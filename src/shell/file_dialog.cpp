@@ -8,8 +8,10 @@
 #include "core/text_field.h"
 #include "platform/dir_search.h"
 #include "platform/dos_path.h"
+#include "shell/messages.h"
 #include "shell/program.h"
 #include "ui/cp437.h"
+#include "ui/glyphs.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/window.h"
@@ -42,16 +44,10 @@ constexpr int kBarLeft = 5;
 constexpr int kBarRight = 74;
 constexpr int kLeftArrow = 4;
 constexpr int kRightArrow = 75;
-constexpr std::uint8_t kShade = 0xB1;
-constexpr std::uint8_t kMarker = 0xDB;
-constexpr std::uint8_t kLeftArrowGlyph = 27;
-constexpr std::uint8_t kRightArrowGlyph = 26;
 
 constexpr int kButtonRow = 19;
 constexpr int kOkColumn = 53;
-constexpr int kCancelColumn = 64;
-constexpr std::string_view kOkButton = "<  OK  >";
-constexpr std::string_view kCancelButton = "< Abbruch >";
+constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 constexpr int kRepeatMs = 100;
 
 enum ZoneId : int {
@@ -71,8 +67,8 @@ ui::ZoneSet dialogZones() {
   ui::ZoneSet zones;
   zones.add(kNameZone, areaOf(kNameField))
       .add(kDirectoryZone, areaOf(kDirectoryField))
-      .add(kOkZone, {kOkColumn, kButtonRow, kOkColumn + 7, kButtonRow})
-      .add(kCancelZone, {kCancelColumn, kButtonRow, kCancelColumn + 10, kButtonRow})
+      .add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
+      .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel))
       .add(kBarZone, {kBarLeft, kBarRow, kBarRight, kBarRow})
       .add(kLeftArrowZone, {kLeftArrow, kBarRow, kLeftArrow, kBarRow})
       .add(kRightArrowZone, {kRightArrow, kBarRow, kRightArrow, kBarRow});
@@ -182,8 +178,7 @@ void FileSelection::drawDialog() {
   screen.write(4, 11, "Dateien:"_cp, kDialog);
   screen.setAttr(4, 11, kHighlight);
   ui::drawDivider(screen, 18, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(kOkColumn, kButtonRow, kOkButton, kDialog);
-  screen.write(kCancelColumn, kButtonRow, kCancelButton, kDialog);
+  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialog);
 }
 
 void FileSelection::showDirectory() {
@@ -209,10 +204,10 @@ void FileSelection::drawList() {
 void FileSelection::drawScrollBar() {
   ui::Screen& screen = console_.screen();
   const ui::Attr bar = console_.colourDisplay() ? kBarColour : kDialog;
-  for (int col = kBarLeft; col <= kBarRight; ++col) screen.put(col, kBarRow, kShade, bar);
-  screen.put(kLeftArrow, kBarRow, kLeftArrowGlyph, kHighlight);
-  screen.put(kRightArrow, kBarRow, kRightArrowGlyph, kHighlight);
-  screen.put(FileListMarkerColumn(index_, count()), kBarRow, kMarker, kDialog);
+  for (int col = kBarLeft; col <= kBarRight; ++col) screen.put(col, kBarRow, ui::glyph::kShade, bar);
+  screen.put(kLeftArrow, kBarRow, ui::glyph::kArrowLeft, kHighlight);
+  screen.put(kRightArrow, kBarRow, ui::glyph::kArrowRight, kHighlight);
+  screen.put(FileListMarkerColumn(index_, count()), kBarRow, ui::glyph::kBlock, kDialog);
 }
 
 // Lists the files of the directory that match the name field, afresh.
@@ -348,8 +343,7 @@ void FileSelection::repeatWhileHeld(int key) {
 }
 
 void FileSelection::press(int col, std::string_view label) {
-  console_.write(col, kButtonRow, label, kHighlight);
-  console_.waitForRelease();
+  ShowPressedButton(console_, col, kButtonRow, label, kHighlight);
   console_.write(col, kButtonRow, label, kDialog);
 }
 
@@ -360,10 +354,10 @@ void FileSelection::onMouse(const ui::Event& event) {
     place_ = zone == kNameZone ? Place::Name : Place::Directory;
     startColumn_ = event.col - (zone == kNameZone ? kNameField.col : kDirectoryField.col);
   } else if (zone == kOkZone) {
-    press(kOkColumn, kOkButton);
+    press(kOkColumn, button::kOk);
     ok();
   } else if (zone == kCancelZone) {
-    press(kCancelColumn, kCancelButton);
+    press(kCancelColumn, button::kCancel);
     cancel();
   } else if (zone == kLeftArrowZone || zone == kRightArrowZone) {
     if (place_ == Place::List) return repeatWhileHeld(zone == kLeftArrowZone ? key::Up : key::Down);

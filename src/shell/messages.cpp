@@ -142,21 +142,22 @@ std::string_view lineOf(const Entry& entry, int line) {
 
 constexpr ui::Rect kBox{20, 7, 65, 17};
 constexpr ui::Attr kPressedButton = 112;  // black on light grey
-constexpr std::string_view kOkButton = "<  OK  >";
-constexpr std::string_view kCancelButton = "< Abbruch >";
+constexpr int kButtonColumn = 23;
+constexpr int kMessageButtonRow = 15;
+constexpr int kQuestionButtonRow = 16;
+constexpr int kCancelColumn = kButtonColumn + button::kCancelOffset;
 
 void openBox(ui::Console& console, const Entry& entry, ui::Attr colour) {
   console.openWindow(kBox, ui::FrameStyle::DoubleHorizontal, colour, colour);
   for (int line = 2; line <= 6; ++line) console.write(23, 7 + line, lineOf(entry, line), colour);
 }
 
-// Shows a pressed button until the mouse button comes up.
-void pressButton(ui::Console& console, int col, int row, std::string_view label) {
-  console.write(col, row, label, kPressedButton);
+}  // namespace
+
+void ShowPressedButton(ui::Console& console, int col, int row, std::string_view label, ui::Attr attr) {
+  console.write(col, row, label, attr);
   console.waitForRelease();
 }
-
-}  // namespace
 
 std::string_view messageLine(int number, int line) {
   return lineOf(lookup(kMessages, kDefaultMessage, number), line);
@@ -172,13 +173,13 @@ void MessageBox(const MessageContext& context, int number) {
   const ui::Attr boxColour = dataScheme(context.settings.dataScheme).messageBox.on(colour);
   if (context.settings.beepOn) console.tone(150, 75);
   openBox(console, lookup(kMessages, kDefaultMessage, number), boxColour);
-  console.write(23, 15, kOkButton, boxColour);
+  console.write(kButtonColumn, kMessageButtonRow, button::kOk, boxColour);
   constexpr int kInside = 0;
   console.pushZones(ui::ZoneSet().add(kInside, {21, 8, 64, 16}));
   for (;;) {
     const ui::Event event = console.nextEvent();
     if (event.isZone(kInside)) {
-      pressButton(console, 23, 15, kOkButton);
+      ShowPressedButton(console, kButtonColumn, kMessageButtonRow, button::kOk, kPressedButton);
       break;
     }
     if (event.isKey(key::Enter) || event.isKey(key::Esc) || event.isKey(key::CtrlC)) break;
@@ -193,10 +194,11 @@ bool AskYesNo(const MessageContext& context, int number) {
   const ui::Attr boxColour = dataScheme(context.settings.dataScheme).questionBox.on(colour);
   openBox(console, lookup(kQuestions, kDefaultQuestion, number), boxColour);
   ui::drawDivider(console.screen(), 15, kBox.left, kBox.right, ui::FrameStyle::DoubleHorizontal, boxColour);
-  console.write(23, 16, kOkButton, boxColour);
-  console.write(34, 16, kCancelButton, boxColour);
+  console.write(kButtonColumn, kQuestionButtonRow, button::kOkCancel, boxColour);
   constexpr int kOk = 0, kCancel = 1;
-  console.pushZones(ui::ZoneSet().add(kOk, {23, 16, 30, 16}).add(kCancel, {34, 16, 44, 16}));
+  console.pushZones(ui::ZoneSet()
+                        .add(kOk, ButtonArea(kButtonColumn, kQuestionButtonRow, button::kOk))
+                        .add(kCancel, ButtonArea(kCancelColumn, kQuestionButtonRow, button::kCancel)));
   bool answer = false;
   for (;;) {
     const ui::Event event = console.nextEvent();
@@ -206,12 +208,12 @@ bool AskYesNo(const MessageContext& context, int number) {
     }
     if (event.isKey(key::Esc)) break;
     if (event.isZone(kOk)) {
-      pressButton(console, 23, 16, kOkButton);
+      ShowPressedButton(console, kButtonColumn, kQuestionButtonRow, button::kOk, kPressedButton);
       answer = true;
       break;
     }
     if (event.isZone(kCancel)) {
-      pressButton(console, 34, 16, kCancelButton);
+      ShowPressedButton(console, kCancelColumn, kQuestionButtonRow, button::kCancel, kPressedButton);
       break;
     }
   }

@@ -39,6 +39,25 @@ class BusyNotice {
   ui::Console& console_;
 };
 
+// The buttons of the boxes and the dialogs, and the pair as it stands in a
+// button row.
+namespace button {
+inline constexpr std::string_view kOk = "<  OK  >";
+inline constexpr std::string_view kCancel = "< Abbruch >";
+inline constexpr std::string_view kOkCancel = "<  OK  >   < Abbruch >";
+static_assert(kOkCancel.starts_with(kOk) && kOkCancel.ends_with(kCancel));
+// Where kCancel starts within kOkCancel.
+inline constexpr int kCancelOffset = static_cast<int>(kOkCancel.size() - kCancel.size());
+}  // namespace button
+
+// The cells a button's label covers: its mouse zone.
+constexpr ui::Rect ButtonArea(int col, int row, std::string_view label) {
+  return {col, row, col + static_cast<int>(label.size()) - 1, row};
+}
+// Shows a clicked button pressed, its label in `attr`, until the mouse button
+// comes up. Drawing it released again is the caller's.
+void ShowPressedButton(ui::Console& console, int col, int row, std::string_view label, ui::Attr attr);
+
 // The catalogues: the text of line k (2..6) of a message or question, empty
 // when that line is blank. Unknown numbers give the default texts.
 std::string_view messageLine(int number, int line);

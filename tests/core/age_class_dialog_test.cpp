@@ -8,35 +8,22 @@
 #include <vector>
 
 #include "core/age_classes.h"
-#include "core/recording_program.h"
+#include "support/input_script.h"
+#include "support/test_program.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {
 namespace {
 
-using test::RecordingProgram;
+using test::C;
+using test::Input;
+using test::K;
+using test::T;
+using test::play;
+using test::TestProgram;
 
 constexpr const char* kClassFile = "ZRK.$$$";
-
-// One scripted input: a key, typed text, or a click.
-struct Input {
-  int key = 0;
-  const char* typed = nullptr;
-  int col = -1;
-  int row = -1;
-};
-Input K(int k) { return {k}; }
-Input T(const char* text) { return {0, text}; }
-Input C(int col, int row) { return {0, nullptr, col, row}; }
-
-void play(ui::HeadlessBackend& backend, const std::vector<Input>& script) {
-  for (const Input& in : script) {
-    if (in.typed != nullptr) backend.type(in.typed);
-    else if (in.col >= 0) backend.click(in.col, in.row);
-    else backend.key(in.key);
-  }
-}
 
 // Clicks: the fields, the buttons and the scroll bar.
 const Input kNameClick = C(45, 7), kMinimumClick = C(35, 10), kMaximumClick = C(57, 10);
@@ -52,8 +39,8 @@ std::vector<Input> join(std::vector<Input> a, const std::vector<Input>& b) {
   return a;
 }
 
-const AgeClass& slot(RecordingProgram& r, int i) { return r.program.ageClasses.slots[static_cast<std::size_t>(i)]; }
-std::string nameOf(RecordingProgram& r, int i) { return std::string(text(slot(r, i).name)); }
+const AgeClass& slot(TestProgram& r, int i) { return r.program().ageClasses.slots[static_cast<std::size_t>(i)]; }
+std::string nameOf(TestProgram& r, int i) { return std::string(text(slot(r, i).name)); }
 
 std::string fileOf(const AgeClassTable& table) {
   const auto bytes = encodeAgeClasses(table);
@@ -61,32 +48,31 @@ std::string fileOf(const AgeClassTable& table) {
 }
 
 // The slot the dialog showed when the script ran out.
-std::string shownSlot(RecordingProgram& r) { return cp437::toUtf8(r.backend.endFrame.text(25, 7, 3)); }
+std::string shownSlot(const TestProgram& r) { return r.endText(25, 7, 3); }
 
 TEST(AgeClassDialog, ScreenLayout) {
-  RecordingProgram r;
+  TestProgram r;
   r.console.screen().fill({0, 0, 79, 24}, 'x', 7);
-  AgeClassDialog(r.program);  // no input: left with ESC at once
+  AgeClassDialog(r.program());  // no input: left with ESC at once
   const ui::Screen& f = r.backend.endFrame;
-  const auto at = [&f](int col, int row, int n) { return cp437::toUtf8(f.text(col, row, n)); };
-  EXPECT_EQ(at(13, 5, 2), "╓─");
-  EXPECT_EQ(at(64, 5, 2), "─╖");
-  EXPECT_EQ(at(13, 15, 1), "╙");
-  EXPECT_EQ(at(65, 15, 1), "╜");
-  EXPECT_EQ(at(13, 9, 1), "║");
-  EXPECT_EQ(at(13, 13, 2), "╟─");
-  EXPECT_EQ(at(64, 13, 2), "─╢");
-  EXPECT_EQ(at(25, 7, 3), "1. ");
-  EXPECT_EQ(at(29, 7, 22), "Altersklasse : [M 8  ]");
-  EXPECT_EQ(at(19, 10, 41), "Mindestalter : [0 ]   Maximalalter : [0 ]");
-  EXPECT_EQ(at(27, 14, 35), "< TAB >   < Drucken >   < Abbruch >");
+  EXPECT_EQ(r.endText(13, 5, 2), "╓─");
+  EXPECT_EQ(r.endText(64, 5, 2), "─╖");
+  EXPECT_EQ(r.endText(13, 15, 1), "╙");
+  EXPECT_EQ(r.endText(65, 15, 1), "╜");
+  EXPECT_EQ(r.endText(13, 9, 1), "║");
+  EXPECT_EQ(r.endText(13, 13, 2), "╟─");
+  EXPECT_EQ(r.endText(64, 13, 2), "─╢");
+  EXPECT_EQ(r.endText(25, 7, 3), "1. ");
+  EXPECT_EQ(r.endText(29, 7, 22), "Altersklasse : [M 8  ]");
+  EXPECT_EQ(r.endText(19, 10, 41), "Mindestalter : [0 ]   Maximalalter : [0 ]");
+  EXPECT_EQ(r.endText(27, 14, 35), "< TAB >   < Drucken >   < Abbruch >");
   EXPECT_EQ(f.attr(30, 7), 112);
   for (const ui::Point p : {ui::Point{29, 7}, ui::Point{21, 10}, ui::Point{43, 10}, ui::Point{39, 14}})
     EXPECT_EQ(f.attr(p.col, p.row), 7) << p.col << "," << p.row;
   EXPECT_EQ(f.ch(65, 6), 24);
   EXPECT_EQ(f.ch(65, 12), 25);
-  EXPECT_EQ(at(65, 7, 1), "█");
-  for (int row = 8; row <= 11; ++row) EXPECT_EQ(at(65, row, 1), "▒") << row;
+  EXPECT_EQ(r.endText(65, 7, 1), "█");
+  for (int row = 8; row <= 11; ++row) EXPECT_EQ(r.endText(65, row, 1), "▒") << row;
   EXPECT_EQ(f.attr(65, 9), 15);
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
   EXPECT_EQ(r.console.windowDepth(), 0);
@@ -124,15 +110,14 @@ TEST(AgeClassDialog, PagingAndTheScrollBar) {
   };
   for (const SlotCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingProgram r;
+    TestProgram r;
     play(r.backend, c.script);
-    AgeClassDialog(r.program);
+    AgeClassDialog(r.program());
     std::string expected = std::to_string(c.slot) + ".";
     expected.resize(3, ' ');
     EXPECT_EQ(shownSlot(r), expected);
-    EXPECT_EQ(cp437::toUtf8(r.backend.endFrame.text(45, 7, 5)),
-              (nameOf(r, c.slot) + "     ").substr(0, 5));
-    EXPECT_TRUE(r.shown().empty());
+    EXPECT_EQ(r.endText(45, 7, 5), (nameOf(r, c.slot) + "     ").substr(0, 5));
+    EXPECT_TRUE(r.messages().empty());
   }
 }
 
@@ -143,102 +128,102 @@ TEST(AgeClassDialog, ScrollBarMarkRows) {
   for (const MarkCase c : {MarkCase{1, 7}, MarkCase{11, 7}, MarkCase{12, 8}, MarkCase{23, 8}, MarkCase{24, 9},
                            MarkCase{35, 9}, MarkCase{36, 10}, MarkCase{47, 10}, MarkCase{48, 11}, MarkCase{58, 11}}) {
     SCOPED_TRACE(c.slot);
-    RecordingProgram r;
+    TestProgram r;
     r.backend.keys({key::CtrlEnd});
     for (int s = 58; s > c.slot; --s) r.backend.key(key::Up);
-    AgeClassDialog(r.program);
+    AgeClassDialog(r.program());
     const ui::Screen& f = r.backend.endFrame;
     for (int row = 7; row <= 11; ++row) EXPECT_EQ(f.ch(65, row), row == c.row ? 0xDB : 0xB1) << row;
   }
 }
 
 TEST(AgeClassDialog, EnterWalksTheFieldsAndTheSlots) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::Enter), T("20"), K(key::Enter), T("29"), K(key::Enter),  // slot 1 done
                    K(key::Enter), T("30"), K(key::Enter), T("39"), K(key::Enter)});
-  AgeClassDialog(r.program);  // the script ends in the name field of slot 3
+  AgeClassDialog(r.program());  // the script ends in the name field of slot 3
   EXPECT_EQ(shownSlot(r), "3. ");
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
   EXPECT_EQ(slot(r, 1).minAge, 20);
   EXPECT_EQ(slot(r, 1).maxAge, 29);
   EXPECT_EQ(slot(r, 2).minAge, 30);
   EXPECT_EQ(slot(r, 2).maxAge, 39);
-  EXPECT_TRUE(r.shown().empty());
+  EXPECT_TRUE(r.messages().empty());
 }
 
 TEST(AgeClassDialog, EnterInTheMaximumOfTheLastSlotStaysThere) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::CtrlEnd), K(key::alt('X')), T("5"), K(key::Enter)});
-  AgeClassDialog(r.program);
+  AgeClassDialog(r.program());
   EXPECT_EQ(shownSlot(r), "58.");
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{57, 10, true}));
   EXPECT_EQ(slot(r, 58).maxAge, 5);
-  EXPECT_TRUE(r.shown().empty());
+  EXPECT_TRUE(r.messages().empty());
 }
 
 TEST(AgeClassDialog, FieldKeysTabAndClicksChooseTheField) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::alt('X')), T("40"), K(key::alt('N')), T("30"), K(key::alt('A')), K(key::Del),
                    T("W"),  // name "W 8"
                    K(key::Tab), K(key::Del), K(key::Del), T("31"), K(key::Tab), K(key::Tab), kTabClick, K(key::Del),
                    K(key::Del), T("45"),  // TAB wraps to the name, the button to the minimum
                    kMaximumClick, K(key::Del), K(key::Del), T("50"), kNameClick, kMinimumClick, K(key::Esc)});
-  AgeClassDialog(r.program);
+  AgeClassDialog(r.program());
   EXPECT_EQ(nameOf(r, 1), "W 8");
   EXPECT_EQ(slot(r, 1).minAge, 45);
   EXPECT_EQ(slot(r, 1).maxAge, 50);
-  EXPECT_TRUE(r.shown().empty());
+  EXPECT_TRUE(r.messages().empty());
 }
 
 TEST(AgeClassDialog, FirstLetterOfTheNameIsUpperCased) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, join(kClearName, {T("wxy"), K(key::Down), K(key::Del), K(key::Del), K(key::Del), T("mäb"),
                                     K(key::Down), K(key::Del), T("x")}));
-  AgeClassDialog(r.program);
+  AgeClassDialog(r.program());
   EXPECT_EQ(nameOf(r, 1), "Wxy");
   EXPECT_EQ(cp437::toUtf8(nameOf(r, 2)), "Mäb");
   EXPECT_EQ(nameOf(r, 3), "x 10");  // any other first letter stays as typed
   EXPECT_EQ(r.endText(45, 7, 5), "x 10 ");
-  EXPECT_EQ(r.shown(), std::vector<int>{59});  // "x 10" when the dialog was left
+  EXPECT_EQ(r.messages(), std::vector<int>{59});  // "x 10" when the dialog was left
 }
 
 TEST(AgeClassDialog, BadNameBlocksLeavingTheSlot) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, join(kClearName, {T("x"), K(key::Down), K(key::Enter),     // 59, slot 1 kept
                                     K(key::PgDn), K(key::Enter),            // 59
                                     K(key::Tab), K(key::Enter),             // 59, back to the name
                                     K(key::alt('X')), K(key::Enter),        // 59, back to the name
                                     K(key::Enter), K(key::Enter),           // 59, ENTER keeps the name
                                     T("M"), K(key::Down)}));                 // "Mx" passes
-  AgeClassDialog(r.program);
-  EXPECT_EQ(r.shown(), (std::vector<int>{59, 59, 59, 59, 59}));
+  AgeClassDialog(r.program());
+  EXPECT_EQ(r.messages(), (std::vector<int>{59, 59, 59, 59, 59}));
   EXPECT_EQ(nameOf(r, 1), "Mx");
   EXPECT_EQ(shownSlot(r), "2. ");
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
 }
 
 TEST(AgeClassDialog, MaximumBelowMinimumBlocksLeavingTheSlot) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::Tab), T("50"), K(key::Tab), T("10"),
                    K(key::Down), K(key::Enter),         // 60, slot 1 kept
                    K(key::Enter), K(key::Enter),        // ENTER in the maximum: 60
                    K(key::alt('A')), K(key::Enter),     // the name may not be edited: 60, the minimum instead
                    K(key::Del), K(key::Del), T("5"),    // minimum 5
                    K(key::Tab), K(key::Enter)});        // maximum 10 >= 5: on to slot 2
-  AgeClassDialog(r.program);
-  EXPECT_EQ(r.shown(), (std::vector<int>{60, 60, 60}));
+  AgeClassDialog(r.program());
+  EXPECT_EQ(r.messages(), (std::vector<int>{60, 60, 60}));
   EXPECT_EQ(slot(r, 1).minAge, 5);
   EXPECT_EQ(slot(r, 1).maxAge, 10);
   EXPECT_EQ(shownSlot(r), "2. ");
 }
 
 TEST(AgeClassDialog, PrintingRunsTheSlotCheckFirst) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, join(kClearName, {T("x"), K(key::alt('D')), K(key::Enter),  // 59
                                     kPrintClick, K(key::Enter),              // 59
                                     T("M"), K(key::alt('D')), kPrintClick}));  // passes: nothing happens
-  AgeClassDialog(r.program);
-  EXPECT_EQ(r.shown(), (std::vector<int>{59, 59}));
+  AgeClassDialog(r.program());
+  EXPECT_EQ(r.messages(), (std::vector<int>{59, 59}));
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
   EXPECT_EQ(r.endText(27, 14, 35), "< TAB >   < Drucken >   < Abbruch >");
   EXPECT_EQ(r.backend.endFrame.attr(40, 14), 112);  // the pressed button drawn normally again
@@ -246,14 +231,14 @@ TEST(AgeClassDialog, PrintingRunsTheSlotCheckFirst) {
 }
 
 TEST(AgeClassDialog, EnterInTheMinimumChecksNothing) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::Tab), T("50"), K(key::alt('X')), T("10"), K(key::alt('N')), K(key::Enter),
                    K(key::Del), K(key::Del), T("60"), K(key::Esc)});
-  AgeClassDialog(r.program);
-  EXPECT_TRUE(r.shown().empty());
+  AgeClassDialog(r.program());
+  EXPECT_TRUE(r.messages().empty());
   EXPECT_EQ(slot(r, 1).minAge, 50);
   EXPECT_EQ(slot(r, 1).maxAge, 60);
-  EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program.ageClasses));
+  EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program().ageClasses));
 }
 
 struct LeaveCase {
@@ -264,11 +249,11 @@ struct LeaveCase {
 TEST(AgeClassDialog, LeavingWithNonZeroMaximaWritesTheFile) {
   for (const LeaveCase& c : {LeaveCase{"ESC", K(key::Esc)}, LeaveCase{"Abbruch", kCancelClick}}) {
     SCOPED_TRACE(c.name);
-    RecordingProgram r;
+    TestProgram r;
     play(r.backend, {K(key::CtrlEnd), K(key::alt('N')), T("30"), K(key::Tab), T("99"), c.leave});
-    AgeClassDialog(r.program);
-    EXPECT_TRUE(r.program.ageClasses.customClasses);
-    EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program.ageClasses));
+    AgeClassDialog(r.program());
+    EXPECT_TRUE(r.program().ageClasses.customClasses);
+    EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program().ageClasses));
     EXPECT_EQ(slot(r, 58).minAge, 30);
     EXPECT_EQ(slot(r, 58).maxAge, 99);
     EXPECT_TRUE(r.backend.exhausted());
@@ -278,77 +263,77 @@ TEST(AgeClassDialog, LeavingWithNonZeroMaximaWritesTheFile) {
 }
 
 TEST(AgeClassDialog, LeavingWithAllMaximaZeroWritesNothing) {
-  RecordingProgram r;
+  TestProgram r;
   const std::string existing = fileOf(startupAgeClasses()).replace(5, 4, std::string("\x05\0\x09\0", 4));
   r.dir.writeFile(kClassFile, existing);
-  r.program.ageClasses.customClasses = true;
+  r.program().ageClasses.customClasses = true;
   play(r.backend, {K(key::Del), T("W"), K(key::Esc)});
-  AgeClassDialog(r.program);
-  EXPECT_FALSE(r.program.ageClasses.customClasses);
+  AgeClassDialog(r.program());
+  EXPECT_FALSE(r.program().ageClasses.customClasses);
   EXPECT_EQ(r.dir.readFile(kClassFile), existing);
   EXPECT_EQ(nameOf(r, 1), "W 8");
-  EXPECT_TRUE(r.shown().empty());
+  EXPECT_TRUE(r.messages().empty());
   EXPECT_EQ(r.text(18, 13, 16), "Altersklasse   :");
 }
 
 TEST(AgeClassDialog, AFailedSaveKeepsTheDialogOpen) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::alt('X')), T("9"), K(key::Esc), K(key::Enter),  // write error: message 10
                    K(key::Del), T("8"), K(key::Esc)});                        // still open: maximum 8, saved
   {
     const test::ScopedWriteFault fault(platform::WriteFault::Step::Write, EIO);
-    AgeClassDialog(r.program);
+    AgeClassDialog(r.program());
   }
-  EXPECT_EQ(r.shown(), std::vector<int>{10});
+  EXPECT_EQ(r.messages(), std::vector<int>{10});
   EXPECT_EQ(slot(r, 1).maxAge, 8);
-  EXPECT_TRUE(r.program.ageClasses.customClasses);
-  EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program.ageClasses));
+  EXPECT_TRUE(r.program().ageClasses.customClasses);
+  EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program().ageClasses));
   EXPECT_TRUE(r.backend.exhausted());
 }
 
 TEST(AgeClassDialog, TooLittleSpaceShowsMessage29AndCloses) {
-  RecordingProgram r;
+  TestProgram r;
   r.fake.disk.available = 999;
   play(r.backend, {K(key::alt('X')), T("9"), K(key::Esc), K(key::Enter)});
-  AgeClassDialog(r.program);
-  EXPECT_EQ(r.shown(), std::vector<int>{29});
+  AgeClassDialog(r.program());
+  EXPECT_EQ(r.messages(), std::vector<int>{29});
   EXPECT_FALSE(r.dir.readFile(kClassFile).has_value());
-  EXPECT_TRUE(r.program.ageClasses.customClasses);  // the table decides for this run
+  EXPECT_TRUE(r.program().ageClasses.customClasses);  // the table decides for this run
   EXPECT_TRUE(r.backend.exhausted());
 }
 
 // When nobody can answer any more, a slot that fails its check or a save that
 // keeps failing must not hold the dialog open for ever.
 TEST(AgeClassDialog, EndOfInputClosesARefusingDialog) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, join(kClearName, {T("x")}));
-  AgeClassDialog(r.program);
-  EXPECT_EQ(r.shown(), std::vector<int>{59});
+  AgeClassDialog(r.program());
+  EXPECT_EQ(r.messages(), std::vector<int>{59});
   EXPECT_EQ(r.console.windowDepth(), 0);
   EXPECT_FALSE(r.dir.readFile(kClassFile).has_value());
 }
 
 TEST(AgeClassDialog, StrgCAsksAndLeavesWithoutWriting) {
-  RecordingProgram r;
-  r.program.ageClasses.customClasses = true;
+  TestProgram r;
+  r.program().ageClasses.customClasses = true;
   // A bad name does not stop the emergency exit.
   play(r.backend, join(kClearName, {T("x"), K(key::alt('X')), K(key::Enter), K(key::CtrlC), K(key::Enter)}));
-  AgeClassDialog(r.program);
+  AgeClassDialog(r.program());
   EXPECT_TRUE(r.backend.exhausted());
-  EXPECT_EQ(r.shown(), std::vector<int>{59});  // from Alt_X only
+  EXPECT_EQ(r.messages(), std::vector<int>{59});  // from Alt_X only
   EXPECT_EQ(nameOf(r, 1), "x");                 // the edit stays in memory
-  EXPECT_TRUE(r.program.ageClasses.customClasses);
+  EXPECT_TRUE(r.program().ageClasses.customClasses);
   EXPECT_FALSE(r.dir.readFile(kClassFile).has_value());
 }
 
 TEST(AgeClassDialog, StrgCAnsweredNoGoesOn) {
-  RecordingProgram r;
+  TestProgram r;
   play(r.backend, {K(key::alt('X')), T("3"), K(key::CtrlC), K(key::Esc),  // question 11: Abbruch
                    K(key::Del), T("4"), K(key::Esc)});
-  AgeClassDialog(r.program);
+  AgeClassDialog(r.program());
   EXPECT_EQ(slot(r, 1).maxAge, 4);
-  EXPECT_TRUE(r.program.ageClasses.customClasses);
-  EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program.ageClasses));
+  EXPECT_TRUE(r.program().ageClasses.customClasses);
+  EXPECT_EQ(r.dir.readFile(kClassFile), fileOf(r.program().ageClasses));
 }
 
 }  // namespace

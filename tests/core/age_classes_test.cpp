@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message_probe.h"
 #include "support/fake_host.h"
+#include "support/message_probe.h"
 
 namespace zrk {
 namespace {
@@ -291,7 +291,7 @@ TEST(LoadAgeClasses, WithoutAFileTheBuiltInRuleAppliesSilently) {
   t.customClasses = true;
   EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
   EXPECT_FALSE(t.customClasses);
-  EXPECT_TRUE(probe.shown().empty());
+  EXPECT_TRUE(probe.messages().empty());
 }
 
 TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
@@ -302,7 +302,7 @@ TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
   EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
   EXPECT_TRUE(t.customClasses);
   EXPECT_EQ(nameOf(t, 30), "W30");
-  EXPECT_TRUE(probe.shown().empty());
+  EXPECT_TRUE(probe.messages().empty());
   EXPECT_EQ(probe.console.windowDepth(), 0);  // the notice is gone
 }
 
@@ -317,7 +317,7 @@ TEST(LoadAgeClasses, ABadFileShowsMessage56) {
     AgeClassTable t = startupAgeClasses();
     EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
     EXPECT_FALSE(t.customClasses);
-    EXPECT_EQ(probe.shown(), std::vector<int>{56});
+    EXPECT_EQ(probe.messages(), std::vector<int>{56});
   }
 }
 
@@ -327,7 +327,7 @@ TEST(LoadAgeClasses, ADirectoryOfThatNameIsNoFile) {
   test::MessageProbe probe;
   AgeClassTable t = startupAgeClasses();
   EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
-  EXPECT_TRUE(probe.shown().empty());
+  EXPECT_TRUE(probe.messages().empty());
 }
 
 TEST(SaveAgeClasses, WritesTheTableAndReadsBackTheSame) {
@@ -340,7 +340,7 @@ TEST(SaveAgeClasses, WritesTheTableAndReadsBackTheSame) {
   const auto written = bytesOf(dir.readFile("ZRK.$$$"));
   EXPECT_EQ(written, validClassFile());
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"});
-  EXPECT_TRUE(probe.shown().empty());
+  EXPECT_TRUE(probe.messages().empty());
   AgeClassTable back = startupAgeClasses();
   EXPECT_TRUE(LoadAgeClasses(back, probe.context()));
   EXPECT_EQ(nameOf(back, 44), "W44");
@@ -354,14 +354,14 @@ TEST(SaveAgeClasses, TooLittleSpaceWritesNothingAndCountsAsDone) {
   {
     test::MessageProbe probe;
     EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
-    EXPECT_EQ(probe.shown(), std::vector<int>{29});
+    EXPECT_EQ(probe.messages(), std::vector<int>{29});
   }
   {
     // A pending device error is shown instead of message 29.
     test::MessageProbe probe;
     probe.errors.record(2);
     EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
-    EXPECT_EQ(probe.shown(), std::vector<int>{2});
+    EXPECT_EQ(probe.messages(), std::vector<int>{2});
   }
   EXPECT_EQ(dir.readFile("ZRK.$$$"), "old");
 }
@@ -392,7 +392,7 @@ TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
     }
     EXPECT_EQ(dir.readFile("ZRK.$$$"), "previous content") << static_cast<int>(c.step);
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"}) << static_cast<int>(c.step);
-    EXPECT_EQ(probe.shown(), c.messages) << static_cast<int>(c.step);
+    EXPECT_EQ(probe.messages(), c.messages) << static_cast<int>(c.step);
   }
 }
 

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file_fixture.h"
+#include "support/test_program.h"
+#include "ui/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -17,7 +18,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::WriteFault;
-using test::FileTestProgram;
+using test::TestProgram;
+using test::kFileTest;
 
 // An event file image built byte by byte, independently of the writer.
 struct Image {
@@ -69,7 +71,7 @@ std::string handMadeFile(int claimed, int present, int version = 1) {
   return b.bytes;
 }
 
-void fill(FileTestProgram& t, int n) {
+void fill(TestProgram& t, int n) {
   for (int i = 1; i <= n; ++i) t.addRecord(i, "Läufer");
 }
 
@@ -81,14 +83,14 @@ std::vector<std::string> listing(const fs::path& dir) {
 }
 
 TEST(EventFileCommands, AHandMadeFileOpensAndSavesAgainByteIdentically) {
-  FileTestProgram t;
+  TestProgram t(kFileTest);
   const std::string image = handMadeFile(3, 3);
   t.dir.writeFile("95LAUF.ZRK", image);
   t.name("95LAUF");
-  t.program.store.classRankCounters[59] = 7;  // not in the file: left alone
+  t.program().store.classRankCounters[59] = 7;  // not in the file: left alone
 
-  ASSERT_TRUE(OpenEventFile(t.program, ""));
-  const EventStore& store = t.program.store;
+  ASSERT_TRUE(OpenEventFile(t.program(), ""));
+  const EventStore& store = t.program().store;
   EXPECT_EQ(store.count, 3);
   EXPECT_EQ(store.placed, 2);
   EXPECT_EQ(store.current, 1);
@@ -101,21 +103,21 @@ TEST(EventFileCommands, AHandMadeFileOpensAndSavesAgainByteIdentically) {
   EXPECT_TRUE(t.messages().empty());
 
   fs::remove(t.dir.path() / "95LAUF.ZRK");
-  ASSERT_TRUE(SaveEventFile(t.program));
+  ASSERT_TRUE(SaveEventFile(t.program()));
   EXPECT_EQ(t.dir.readFile("95LAUF.ZRK"), image);
   EXPECT_TRUE(t.backend.everShown(32, 12, "Speichere ZRK-Datei!"_cp));
-  EXPECT_EQ(text(t.program.settings.lastFileName), "95LAUF");
-  EXPECT_EQ(text(t.program.settings.lastSaveDirectory), "");
+  EXPECT_EQ(text(t.program().settings.lastFileName), "95LAUF");
+  EXPECT_EQ(text(t.program().settings.lastSaveDirectory), "");
   EXPECT_EQ(listing(t.dir.path()), (std::vector<std::string>{"95LAUF.ZRK"}));
 }
 
 TEST(EventFileCommands, ASavedFileHoldsTheHeaderAnd144BytesPerRecord) {
   for (int n : {0, 1, 900}) {
     SCOPED_TRACE(n);
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     fill(t, n);
     t.name("SIZE");
-    ASSERT_TRUE(SaveEventFile(t.program));
+    ASSERT_TRUE(SaveEventFile(t.program()));
     EXPECT_EQ(fs::file_size(t.dir.path() / "SIZE.ZRK"), 211u + 144u * static_cast<unsigned>(n));
   }
 }
@@ -130,13 +132,13 @@ TEST(EventFileCommands, SaveChecksTheFreeSpaceFirst) {
   const Case cases[] = {{1659, 0, false}, {1660, 0, true}, {1000, 660, true}, {1000, 659, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.free << " free, old " << c.oldLength);
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     fill(t, 10);
     t.name("LAUF");
     const std::string old(c.oldLength, 'o');
     if (c.oldLength > 0) t.dir.writeFile("LAUF.ZRK", old);
     t.fake.disk.available = c.free;
-    EXPECT_EQ(SaveCommand(t.program), c.saved);
+    EXPECT_EQ(SaveCommand(t.program()), c.saved);
     EXPECT_TRUE(t.questions().empty());  // an existing file is overwritten silently
     if (c.saved) {
       EXPECT_TRUE(t.messages().empty());
@@ -149,11 +151,11 @@ TEST(EventFileCommands, SaveChecksTheFreeSpaceFirst) {
 }
 
 TEST(EventFileCommands, SaveOnADriveThatIsNotReadyShowsOnlyThatError) {
-  FileTestProgram t;
+  TestProgram t(kFileTest);
   fill(t, 1);
   t.name("LAUF");
-  t.program.store.workingDirectory = "D:\\ALT\\";
-  EXPECT_FALSE(SaveCommand(t.program));
+  t.program().store.workingDirectory = "D:\\ALT\\";
+  EXPECT_FALSE(SaveCommand(t.program()));
   EXPECT_EQ(t.messages(), (std::vector<int>{2}));
 }
 
@@ -175,12 +177,12 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     fill(t, 5);
     t.name("OLD");
     t.dir.writeFile("OLD.ZRK", "the previous save");
     const test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
-    EXPECT_FALSE(SaveEventFile(t.program));
+    EXPECT_FALSE(SaveEventFile(t.program()));
     EXPECT_EQ(t.dir.readFile("OLD.ZRK"), "the previous save");
     EXPECT_EQ(listing(t.dir.path()), (std::vector<std::string>{"OLD.ZRK"}));
     EXPECT_EQ(t.messages(), (std::vector<int>{c.message}));
@@ -189,9 +191,9 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
 }
 
 TEST(EventFileCommands, AnEventWithoutANameIsNotSaved) {
-  FileTestProgram t;
+  TestProgram t(kFileTest);
   fill(t, 2);
-  EXPECT_FALSE(SaveEventFile(t.program));
+  EXPECT_FALSE(SaveEventFile(t.program()));
   EXPECT_EQ(t.messages(), (std::vector<int>{24}));
   EXPECT_TRUE(listing(t.dir.path()).empty());
 }
@@ -211,11 +213,11 @@ TEST(EventFileCommands, AFileThatIsNoWholeEventOpensAsAnEmptyUnnamedEvent) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     t.dir.writeFile("BAD.ZRK", c.bytes);
     t.name("BAD");
-    EXPECT_FALSE(OpenEventFile(t.program, ""));
-    const EventStore& store = t.program.store;
+    EXPECT_FALSE(OpenEventFile(t.program(), ""));
+    const EventStore& store = t.program().store;
     EXPECT_EQ(store.count, 0);
     EXPECT_EQ(store.current, 0);
     EXPECT_EQ(text(store.header.TITEL), "");
@@ -234,22 +236,22 @@ TEST(EventFileCommands, OpenFailuresClearTheName) {
   };
   for (const Case& c : {Case{"", 23}, Case{"D:\\ALT\\", 2}, Case{"1:\\", 23}}) {
     SCOPED_TRACE(c.directory);
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     t.name("FEHLT");
-    EXPECT_FALSE(OpenEventFile(t.program, c.directory));
-    EXPECT_EQ(text(t.program.store.header.DATEI), "");
+    EXPECT_FALSE(OpenEventFile(t.program(), c.directory));
+    EXPECT_EQ(text(t.program().store.header.DATEI), "");
     EXPECT_EQ(t.text(35, 1, 10), " namenlos ");
     EXPECT_EQ(t.messages(), (std::vector<int>{c.message}));
   }
 }
 
 TEST(EventFileCommands, OnlyTheFirst900RecordsAreRead) {
-  FileTestProgram t;
+  TestProgram t(kFileTest);
   t.dir.writeFile("VOLL.ZRK", handMadeFile(901, 901));
   t.name("VOLL");
-  EXPECT_TRUE(OpenEventFile(t.program, ""));
-  EXPECT_EQ(t.program.store.count, 900);
-  EXPECT_EQ(t.program.store.record(900).STNR, 1000);
+  EXPECT_TRUE(OpenEventFile(t.program(), ""));
+  EXPECT_EQ(t.program().store.count, 900);
+  EXPECT_EQ(t.program().store.record(900).STNR, 1000);
   EXPECT_TRUE(t.messages().empty());
 }
 
@@ -282,26 +284,26 @@ TEST(EventFileCommands, SplitAChosenPath) {
 
 // The event lies in ALT, the working directory is RENNEN.
 struct TwoDirectories {
-  FileTestProgram t;
+  TestProgram t{kFileTest};
   std::string image = handMadeFile(3, 3);
 
   TwoDirectories() {
     fs::create_directories(t.dir.path() / "ALT");
     fs::create_directories(t.dir.path() / "RENNEN");
     t.dir.writeFile("ALT/95LAUF.ZRK", image);
-    setText(t.program.settings.lastSaveDirectory, "RENNEN\\");
-    t.program.store.workingDirectory = "RENNEN\\";
+    setText(t.program().settings.lastSaveDirectory, "RENNEN\\");
+    t.program().store.workingDirectory = "RENNEN\\";
   }
   void expectOpenedAndSavedIntoRennen() {
-    EXPECT_EQ(t.program.store.count, 3);
-    EXPECT_EQ(text(t.program.store.header.DATEI), "95LAUF");
-    EXPECT_EQ(t.program.store.workingDirectory, "RENNEN\\");
+    EXPECT_EQ(t.program().store.count, 3);
+    EXPECT_EQ(text(t.program().store.header.DATEI), "95LAUF");
+    EXPECT_EQ(t.program().store.workingDirectory, "RENNEN\\");
     EXPECT_EQ(t.text(35, 4, 5), "101  ");  // the first record is on screen
     EXPECT_EQ(t.text(35, 1, 10), " 95LAUF   ");
-    ASSERT_TRUE(SaveCommand(t.program));
+    ASSERT_TRUE(SaveCommand(t.program()));
     EXPECT_EQ(t.dir.readFile("RENNEN/95LAUF.ZRK"), image);
     EXPECT_EQ(t.dir.readFile("ALT/95LAUF.ZRK"), image);
-    EXPECT_EQ(text(t.program.settings.lastSaveDirectory), "RENNEN\\");
+    EXPECT_EQ(text(t.program().settings.lastSaveDirectory), "RENNEN\\");
   }
 };
 
@@ -311,22 +313,22 @@ TEST(EventFileCommands, AnEventOpenedFromAnotherDirectoryIsSavedIntoTheWorkingDi
   d.t.backend.key(key::Home);
   for (int i = 0; i < 7; ++i) d.t.backend.key(key::Del);
   d.t.backend.type("alt").key(key::Enter).key(key::Enter);
-  OpenCommand(d.t.program);
+  OpenCommand(d.t.program());
   EXPECT_TRUE(d.t.questions().empty());
   d.expectOpenedAndSavedIntoRennen();
 }
 
 TEST(EventFileCommands, OpeningFromTheCommandLine) {
   TwoDirectories d;
-  EXPECT_TRUE(OpenFromCommandLine(d.t.program, "alt/95lauf.zrk"));
+  EXPECT_TRUE(OpenFromCommandLine(d.t.program(), "alt/95lauf.zrk"));
   d.expectOpenedAndSavedIntoRennen();
 
-  FileTestProgram t;
+  TestProgram t(kFileTest);
   fs::create_directories(t.dir.path() / "läufe");
   t.dir.writeFile("läufe/95lauf.zrk", handMadeFile(1, 1));
-  EXPECT_TRUE(OpenFromCommandLine(t.program, "Läufe\\95Lauf.zrk"));
-  EXPECT_EQ(text(t.program.store.header.DATEI), "95LAUF");
-  EXPECT_EQ(t.program.store.count, 1);
+  EXPECT_TRUE(OpenFromCommandLine(t.program(), "Läufe\\95Lauf.zrk"));
+  EXPECT_EQ(text(t.program().store.header.DATEI), "95LAUF");
+  EXPECT_EQ(t.program().store.count, 1);
   EXPECT_TRUE(t.messages().empty());
 }
 
@@ -343,38 +345,38 @@ TEST(EventFileCommands, CommandLineArgumentsThatNameNoEventFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     t.dir.writeFile(".ZRK", handMadeFile(1, 1));
-    EXPECT_FALSE(OpenFromCommandLine(t.program, c.argument));
+    EXPECT_FALSE(OpenFromCommandLine(t.program(), c.argument));
     EXPECT_EQ(t.messages(), c.messages);
-    EXPECT_EQ(t.program.store.count, 0);
+    EXPECT_EQ(t.program().store.count, 0);
   }
 }
 
 TEST(EventFileCommands, SaveOnAnEmptyStoreReopensTheLastEventOnlyWhenUnnamed) {
   TwoDirectories d;
-  setText(d.t.program.settings.lastFileName, "95LAUF");
-  setText(d.t.program.settings.lastSaveDirectory, "ALT\\");
-  EXPECT_TRUE(SaveCommand(d.t.program));
-  EXPECT_EQ(d.t.program.store.count, 3);
-  EXPECT_EQ(d.t.program.store.workingDirectory, "ALT\\");
+  setText(d.t.program().settings.lastFileName, "95LAUF");
+  setText(d.t.program().settings.lastSaveDirectory, "ALT\\");
+  EXPECT_TRUE(SaveCommand(d.t.program()));
+  EXPECT_EQ(d.t.program().store.count, 3);
+  EXPECT_EQ(d.t.program().store.workingDirectory, "ALT\\");
   EXPECT_EQ(d.t.text(35, 4, 5), "101  ");
   EXPECT_TRUE(d.t.messages().empty());
 
   TwoDirectories named;
-  setText(named.t.program.settings.lastFileName, "95LAUF");
-  setText(named.t.program.settings.lastSaveDirectory, "ALT\\");
+  setText(named.t.program().settings.lastFileName, "95LAUF");
+  setText(named.t.program().settings.lastSaveDirectory, "ALT\\");
   named.t.name("NEU");
-  EXPECT_FALSE(SaveCommand(named.t.program));
-  EXPECT_EQ(named.t.program.store.count, 0);
-  EXPECT_EQ(text(named.t.program.store.header.DATEI), "NEU");
+  EXPECT_FALSE(SaveCommand(named.t.program()));
+  EXPECT_EQ(named.t.program().store.count, 0);
+  EXPECT_EQ(text(named.t.program().store.header.DATEI), "NEU");
   EXPECT_TRUE(named.t.messages().empty());
   EXPECT_EQ(listing(named.t.dir.path() / "RENNEN"), std::vector<std::string>{});
 
-  FileTestProgram missing;
-  setText(missing.program.settings.lastFileName, "WEG");
-  EXPECT_FALSE(ReloadLastEvent(missing.program));
-  EXPECT_EQ(text(missing.program.store.header.DATEI), "");
+  TestProgram missing(kFileTest);
+  setText(missing.program().settings.lastFileName, "WEG");
+  EXPECT_FALSE(ReloadLastEvent(missing.program()));
+  EXPECT_EQ(text(missing.program().store.header.DATEI), "");
   EXPECT_EQ(missing.text(35, 1, 10), " namenlos ");
   EXPECT_EQ(missing.messages(), (std::vector<int>{23}));
 }
@@ -396,14 +398,14 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
-    FileTestProgram t;
+    TestProgram t(kFileTest);
     fill(t, 2);
     t.name("LAUF");
-    t.program.settings.autoSave = c.autoSave;
+    t.program().settings.autoSave = c.autoSave;
     if (c.answer != 0) t.backend.key(c.answer);
     const test::ScopedWriteFault fault(c.fault, EROFS);
-    NewCommand(t.program);
-    EXPECT_EQ(t.program.store.count, c.emptied ? 0 : 2);
+    NewCommand(t.program());
+    EXPECT_EQ(t.program().store.count, c.emptied ? 0 : 2);
     EXPECT_EQ(t.questions(), c.questions);
     EXPECT_EQ(t.messages(), c.messages);
     EXPECT_EQ(fs::exists(t.dir.path() / "LAUF.ZRK"), c.autoSave && c.fault == WriteFault::Step::None);
@@ -414,42 +416,42 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
 }
 
 TEST(EventFileCommands, OpenWithRecordsSavesOrAsksFirst) {
-  const auto dialogShown = [](const FileTestProgram& t) {
+  const auto dialogShown = [](const TestProgram& t) {
     return t.backend.everShown(3, 4, "Dateiname:");
   };
   {
-    FileTestProgram t;  // Abbruch: nothing changes, no dialog
+    TestProgram t(kFileTest);  // Abbruch: nothing changes, no dialog
     fill(t, 2);
     t.name("LAUF");
     t.backend.key(key::Esc);
-    OpenCommand(t.program);
+    OpenCommand(t.program());
     EXPECT_EQ(t.questions(), (std::vector<int>{3}));
-    EXPECT_EQ(t.program.store.count, 2);
+    EXPECT_EQ(t.program().store.count, 2);
     EXPECT_FALSE(dialogShown(t));
   }
   {
-    FileTestProgram t;  // OK, then the dialog is cancelled: an empty event
+    TestProgram t(kFileTest);  // OK, then the dialog is cancelled: an empty event
     fill(t, 2);
     t.name("LAUF");
-    setText(t.program.settings.lastSaveDirectory, "RENNEN\\");
-    t.program.store.workingDirectory = "ANDERS\\";
+    setText(t.program().settings.lastSaveDirectory, "RENNEN\\");
+    t.program().store.workingDirectory = "ANDERS\\";
     t.backend.key(key::Enter);
-    OpenCommand(t.program);
+    OpenCommand(t.program());
     EXPECT_TRUE(dialogShown(t));
-    EXPECT_EQ(t.program.store.count, 0);
-    EXPECT_EQ(text(t.program.store.header.DATEI), "");
-    EXPECT_EQ(t.program.store.workingDirectory, "RENNEN\\");
+    EXPECT_EQ(t.program().store.count, 0);
+    EXPECT_EQ(text(t.program().store.header.DATEI), "");
+    EXPECT_EQ(t.program().store.workingDirectory, "RENNEN\\");
   }
   {
-    FileTestProgram t;  // autoSave and a failing save: nothing changes
+    TestProgram t(kFileTest);  // autoSave and a failing save: nothing changes
     fill(t, 2);
     t.name("LAUF");
-    t.program.settings.autoSave = true;
+    t.program().settings.autoSave = true;
     const test::ScopedWriteFault fault(WriteFault::Step::Create, EROFS);
-    OpenCommand(t.program);
+    OpenCommand(t.program());
     EXPECT_TRUE(t.questions().empty());
     EXPECT_EQ(t.messages(), (std::vector<int>{0}));
-    EXPECT_EQ(t.program.store.count, 2);
+    EXPECT_EQ(t.program().store.count, 2);
     EXPECT_FALSE(dialogShown(t));
   }
 }

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message_probe.h"
 #include "support/fake_host.h"
+#include "support/message_probe.h"
 
 namespace zrk {
 namespace {
@@ -232,7 +232,7 @@ TEST(CheckTargetFile, WeighsExistenceAndFreeSpace) {
     test::MessageProbe probe;
     EXPECT_EQ(CheckTargetFile("RACE.ZRK", c.needed, probe.context(), disk), c.result)
         << c.name << ' ' << c.freeBytes << ' ' << c.needed;
-    EXPECT_TRUE(probe.shown().empty());
+    EXPECT_TRUE(probe.messages().empty());
   }
 }
 
@@ -243,13 +243,13 @@ TEST(CheckTargetFile, ADeviceErrorTakesPrecedence) {
   {
     test::MessageProbe probe;  // another drive than C: is not ready
     EXPECT_EQ(CheckTargetFile("D:\\RACE.ZRK", 1000, probe.context(), disk), CheckResult::DeviceError);
-    EXPECT_EQ(probe.shown(), std::vector<int>{2});
+    EXPECT_EQ(probe.messages(), std::vector<int>{2});
   }
   {
     test::MessageProbe probe;
     probe.errors.record(10);
     EXPECT_EQ(CheckTargetFile("RACE.ZRK", 1000, probe.context(), disk), CheckResult::DeviceError);
-    EXPECT_EQ(probe.shown(), std::vector<int>{10});
+    EXPECT_EQ(probe.messages(), std::vector<int>{10});
   }
 }
 

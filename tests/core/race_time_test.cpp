@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
-#include "core/message_probe.h"
 #include "support/fake_host.h"
+#include "support/message_probe.h"
 
 namespace zrk {
 namespace {
@@ -65,7 +65,7 @@ TEST(TimeToSeconds, LimitsTheResultWithMessage54) {
   for (const auto& c : cases) {
     test::MessageProbe probe;
     EXPECT_EQ(TimeToSeconds(c.text, probe.context()), c.seconds) << c.text;
-    EXPECT_EQ(probe.shown(), c.message ? std::vector<int>{54} : std::vector<int>{}) << c.text;
+    EXPECT_EQ(probe.messages(), c.message ? std::vector<int>{54} : std::vector<int>{}) << c.text;
   }
 }
 
@@ -165,7 +165,7 @@ TEST(ComputeAllSeconds, FillsRecordsOneToCount) {
   EXPECT_EQ(table[3], 61);
   EXPECT_EQ(table[4], 0);
   EXPECT_EQ(table[900], 0);
-  EXPECT_EQ(probe.shown(), std::vector<int>{54});
+  EXPECT_EQ(probe.messages(), std::vector<int>{54});
 }
 
 TEST(ComputeAllSeconds, EmptyStoreLeavesEveryEntryZero) {

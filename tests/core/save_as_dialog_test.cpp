@@ -9,27 +9,29 @@
 #include <vector>
 
 #include "core/event_file_commands.h"
-#include "core/event_file_fixture.h"
+#include "support/test_program.h"
+#include "ui/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {
 namespace {
 
 namespace fs = std::filesystem;
-using test::FileTestProgram;
+using test::TestProgram;
+using test::kFileTest;
 
 // Three records named 95LAUF, working directory RENNEN, backup directory SICH.
 struct SaveAsCase {
-  FileTestProgram t;
+  TestProgram t{kFileTest};
 
   SaveAsCase() {
     for (int i = 1; i <= 3; ++i) t.addRecord(i, "Läufer");
     t.name("95LAUF");
     fs::create_directories(t.dir.path() / "RENNEN");
     fs::create_directories(t.dir.path() / "SICH");
-    t.program.store.workingDirectory = "rennen\\";
-    setText(t.program.settings.lastSaveDirectory, "rennen\\");
-    setText(t.program.settings.backupDirectory, "sich");
+    t.program().store.workingDirectory = "rennen\\";
+    setText(t.program().settings.lastSaveDirectory, "rennen\\");
+    setText(t.program().settings.backupDirectory, "sich");
   }
   bool savedIn(std::string_view directory) const {
     return fs::exists(t.dir.path() / directory / "95LAUF.ZRK");
@@ -41,9 +43,9 @@ struct SaveAsCase {
 
 TEST(SaveAsDialog, Layout) {
   SaveAsCase d;
-  setText(d.t.program.settings.backupDirectory, "sichä"_cp);
+  setText(d.t.program().settings.backupDirectory, "sichä"_cp);
   const ui::Screen before = d.t.console.screen();
-  SaveAsDialog(d.t.program);  // the script is empty: ESC
+  SaveAsDialog(d.t.program());  // the script is empty: ESC
 
   EXPECT_EQ(d.shown(1, 4, 1), "╓");
   EXPECT_EQ(d.shown(3, 5, 28), "[95LAUF.ZRK] speichern unter");
@@ -64,7 +66,7 @@ TEST(SaveAsDialog, Layout) {
 
   EXPECT_EQ(d.t.console.screen().cells(), before.cells());
   EXPECT_FALSE(d.savedIn("RENNEN") || d.savedIn("SICH"));
-  EXPECT_EQ(d.t.program.store.workingDirectory, "rennen\\");
+  EXPECT_EQ(d.t.program().store.workingDirectory, "rennen\\");
 }
 
 TEST(SaveAsDialog, KeysAndClicksChooseTheField) {
@@ -93,7 +95,7 @@ TEST(SaveAsDialog, KeysAndClicksChooseTheField) {
     for (int k : c.keys) d.t.backend.key(k);
     for (const auto& [col, row] : c.clicks) d.t.backend.click(col, row);
     for (int k : c.after) d.t.backend.key(k);
-    SaveAsDialog(d.t.program);
+    SaveAsDialog(d.t.program());
     const std::string saved = c.savedIn ? c.savedIn : "";
     EXPECT_EQ(d.savedIn("RENNEN"), saved == "RENNEN");
     EXPECT_EQ(d.savedIn("SICH"), saved == "SICH");
@@ -105,26 +107,26 @@ TEST(SaveAsDialog, KeysAndClicksChooseTheField) {
 TEST(SaveAsDialog, ASaveIntoTheWorkingFieldMovesTheEvent) {
   SaveAsCase d;
   d.t.backend.key(key::Enter);
-  SaveAsDialog(d.t.program);
-  EXPECT_EQ(d.t.program.store.workingDirectory, "RENNEN\\");
-  EXPECT_EQ(text(d.t.program.settings.lastSaveDirectory), "RENNEN\\");
+  SaveAsDialog(d.t.program());
+  EXPECT_EQ(d.t.program().store.workingDirectory, "RENNEN\\");
+  EXPECT_EQ(text(d.t.program().settings.lastSaveDirectory), "RENNEN\\");
   EXPECT_EQ(fs::file_size(d.t.dir.path() / "RENNEN" / "95LAUF.ZRK"), 211u + 3u * 144u);
   EXPECT_EQ(d.t.text(35, 1, 10), " 95LAUF   ");
 }
 
 TEST(SaveAsDialog, ABackupCopyLeavesTheWorkingDirectoryAndTheSettingsAlone) {
   SaveAsCase d;
-  d.t.program.store.workingDirectory = "RENNEN\\";
-  setText(d.t.program.settings.lastSaveDirectory, "RENNEN\\");
+  d.t.program().store.workingDirectory = "RENNEN\\";
+  setText(d.t.program().settings.lastSaveDirectory, "RENNEN\\");
   d.t.backend.key(key::Tab).key(key::Enter);
-  SaveAsDialog(d.t.program);
+  SaveAsDialog(d.t.program());
   EXPECT_TRUE(d.savedIn("SICH"));
-  EXPECT_EQ(d.t.program.store.workingDirectory, "RENNEN\\");
-  EXPECT_EQ(text(d.t.program.settings.lastSaveDirectory), "RENNEN\\");
-  EXPECT_EQ(text(d.t.program.settings.backupDirectory), "SICH\\");
-  EXPECT_EQ(text(d.t.program.settings.lastFileName), "95LAUF");
+  EXPECT_EQ(d.t.program().store.workingDirectory, "RENNEN\\");
+  EXPECT_EQ(text(d.t.program().settings.lastSaveDirectory), "RENNEN\\");
+  EXPECT_EQ(text(d.t.program().settings.backupDirectory), "SICH\\");
+  EXPECT_EQ(text(d.t.program().settings.lastFileName), "95LAUF");
 
-  ASSERT_TRUE(SaveCommand(d.t.program));  // the next save goes to the working directory
+  ASSERT_TRUE(SaveCommand(d.t.program()));  // the next save goes to the working directory
   EXPECT_TRUE(d.savedIn("RENNEN"));
 }
 
@@ -133,14 +135,14 @@ TEST(SaveAsDialog, AnExistingFileIsOverwrittenOnlyAfterTheQuestion) {
   d.t.dir.writeFile("RENNEN/95LAUF.ZRK", "old");
   // Abbruch keeps the dialog in the field; the second ENTER is answered OK.
   d.t.backend.key(key::Enter).key(key::Esc).key(key::Enter).key(key::Enter);
-  SaveAsDialog(d.t.program);
+  SaveAsDialog(d.t.program());
   EXPECT_EQ(d.t.questions(), (std::vector<int>{2, 2}));
   EXPECT_EQ(fs::file_size(d.t.dir.path() / "RENNEN" / "95LAUF.ZRK"), 211u + 3u * 144u);
 
   SaveAsCase empty;  // an empty file counts as absent
   empty.t.dir.writeFile("RENNEN/95LAUF.ZRK", "");
   empty.t.backend.key(key::Enter);
-  SaveAsDialog(empty.t.program);
+  SaveAsDialog(empty.t.program());
   EXPECT_TRUE(empty.t.questions().empty());
   EXPECT_EQ(fs::file_size(empty.t.dir.path() / "RENNEN" / "95LAUF.ZRK"), 211u + 3u * 144u);
 }
@@ -149,25 +151,25 @@ TEST(SaveAsDialog, FailuresKeepTheDialogInTheField) {
   SaveAsCase space;
   space.t.fake.disk.available = 100;
   space.t.backend.key(key::Enter);
-  SaveAsDialog(space.t.program);
+  SaveAsDialog(space.t.program());
   EXPECT_EQ(space.t.messages(), (std::vector<int>{29}));
   EXPECT_FALSE(space.savedIn("RENNEN"));
 
   SaveAsCase drive;  // a backup drive that is not ready
-  setText(drive.t.program.settings.backupDirectory, "D:\\");
+  setText(drive.t.program().settings.backupDirectory, "D:\\");
   drive.t.backend.key(key::Tab).key(key::Enter);
-  SaveAsDialog(drive.t.program);
+  SaveAsDialog(drive.t.program());
   EXPECT_EQ(drive.t.messages(), (std::vector<int>{2}));
-  EXPECT_EQ(drive.t.program.store.workingDirectory, "rennen\\");
+  EXPECT_EQ(drive.t.program().store.workingDirectory, "rennen\\");
   EXPECT_EQ(drive.t.backend.lastCursor().row, 15);
 
   // A directory that does not exist: the save fails, the working directory
   // stays as typed.
   SaveAsCase missing;
   missing.t.backend.key(key::End).type("neuä").key(key::Enter);
-  SaveAsDialog(missing.t.program);
+  SaveAsDialog(missing.t.program());
   EXPECT_EQ(missing.t.messages(), (std::vector<int>{24}));
-  EXPECT_EQ(missing.t.program.store.workingDirectory, "RENNEN\\NEUÄ\\"_cp);
+  EXPECT_EQ(missing.t.program().store.workingDirectory, "RENNEN\\NEUÄ\\"_cp);
   EXPECT_EQ(missing.t.backend.lastCursor().row, 10);
 }
 

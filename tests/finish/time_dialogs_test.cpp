@@ -4,8 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "core/recording_program.h"
 #include "finish/stopwatch.h"
+#include "support/input_script.h"
+#include "support/test_program.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
@@ -13,30 +14,17 @@ namespace zrk {
 namespace {
 
 using platform::DateTime;
-using test::RecordingProgram;
+using test::C;
+using test::Input;
+using test::K;
+using test::T;
+using test::play;
+using test::TestProgram;
+using test::kKeepsClockState;
 
 // The host's time of day has hundredths, so a test sees that the dialog
 // sets them to 0.
 constexpr DateTime kHostNow{1995, 6, 17, 10, 0, 0, 37};
-
-// One scripted input: a key, typed text, or a click.
-struct Input {
-  int key = 0;
-  const char* typed = nullptr;
-  int col = -1;
-  int row = -1;
-};
-Input K(int k) { return {k}; }
-Input T(const char* text) { return {0, text}; }
-Input C(int col, int row) { return {0, nullptr, col, row}; }
-
-void play(ui::HeadlessBackend& backend, const std::vector<Input>& script) {
-  for (const Input& in : script) {
-    if (in.typed != nullptr) backend.type(in.typed);
-    else if (in.col >= 0) backend.click(in.col, in.row);
-    else backend.key(in.key);
-  }
-}
 
 using Dialog = int (*)(Program&);
 
@@ -52,11 +40,11 @@ struct DialogCase {
 void runCases(const std::vector<DialogCase>& cases) {
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingProgram r;
+    TestProgram r(kKeepsClockState);
     r.fake.hostClock.set(kHostNow);
     play(r.backend, c.script);
-    EXPECT_EQ(c.dialog(r.program), c.result);
-    EXPECT_EQ(r.shown(), c.messages);
+    EXPECT_EQ(c.dialog(r.program()), c.result);
+    EXPECT_EQ(r.messages(), c.messages);
     EXPECT_EQ(r.clock.now(), c.clock);
     EXPECT_TRUE(r.backend.exhausted());
     EXPECT_EQ(r.console.windowDepth(), 0);
@@ -128,10 +116,10 @@ TEST(DateDialog, SetsTheTypedDateOrRefusesIt) {
 }
 
 TEST(TimeDialog, RefusedValuesStayAndTheHoursFieldIsEditedAgain) {
-  RecordingProgram r;
+  TestProgram r(kKeepsClockState);
   play(r.backend, {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter)});
-  EXPECT_EQ(TimeDialog(r.program), 0);  // the script ends in the hours field
-  EXPECT_EQ(r.shown(), std::vector<int>{36});
+  EXPECT_EQ(TimeDialog(r.program()), 0);  // the script ends in the hours field
+  EXPECT_EQ(r.messages(), std::vector<int>{36});
   const ui::Screen& frame = r.backend.endFrame;
   EXPECT_EQ(frame.text(47, 9, 2), "1 ");
   EXPECT_EQ(frame.text(47, 11, 2), "60");
@@ -166,21 +154,21 @@ TEST(ClockDialogs, ScreenLayout) {
   };
   for (const LayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
-    RecordingProgram r;
+    TestProgram r(kKeepsClockState);
     r.console.screen().fill({0, 0, 79, 24}, 'x', 7);
     const ui::Screen before = r.console.screen();
-    EXPECT_EQ(c.dialog(r.program), 0);  // no input: left as with ESC
+    EXPECT_EQ(c.dialog(r.program()), 0);  // no input: left as with ESC
     const ui::Screen& f = r.backend.endFrame;
-    const auto at = [&f](int col, int row, int n) { return cp437::toUtf8(f.text(col, row, n)); };
-    EXPECT_EQ(at(22, 7, 3), "╒══");
-    EXPECT_EQ(at(56, 7, 3), "══╕");
-    EXPECT_EQ(at(22, 10, 1), "│");
-    EXPECT_EQ(at(22, 17, 1), "╘");
-    EXPECT_EQ(at(58, 17, 1), "╛");
-    EXPECT_EQ(at(22, 15, 3), "├──");
-    EXPECT_EQ(at(57, 15, 2), "─┤");
-    EXPECT_EQ(at(33, 16, 22), "<  OK  >   < Abbruch >");
-    for (const Label& l : c.labels) EXPECT_EQ(at(l.col, l.row, static_cast<int>(std::string(l.text).size())), l.text);
+    EXPECT_EQ(r.endText(22, 7, 3), "╒══");
+    EXPECT_EQ(r.endText(56, 7, 3), "══╕");
+    EXPECT_EQ(r.endText(22, 10, 1), "│");
+    EXPECT_EQ(r.endText(22, 17, 1), "╘");
+    EXPECT_EQ(r.endText(58, 17, 1), "╛");
+    EXPECT_EQ(r.endText(22, 15, 3), "├──");
+    EXPECT_EQ(r.endText(57, 15, 2), "─┤");
+    EXPECT_EQ(r.endText(33, 16, 22), "<  OK  >   < Abbruch >");
+    for (const Label& l : c.labels)
+      EXPECT_EQ(r.endText(l.col, l.row, static_cast<int>(std::string(l.text).size())), l.text);
     EXPECT_EQ(f.attr(30, 9), 112);
     for (const ui::Point p : c.hotLetters) EXPECT_EQ(f.attr(p.col, p.row), 7) << p.col << "," << p.row;
     EXPECT_EQ(r.backend.endCursor, (ui::Cursor{c.firstField.col, c.firstField.row, true}));
@@ -189,9 +177,9 @@ TEST(ClockDialogs, ScreenLayout) {
 }
 
 TEST(ClockDialogs, AClickedButtonShowsPressedUntilReleased) {
-  RecordingProgram r;
+  TestProgram r(kKeepsClockState);
   r.backend.press(kCancelCol, kButtonRow);  // the script ends with the button still down
-  EXPECT_EQ(TimeDialog(r.program), 0);
+  EXPECT_EQ(TimeDialog(r.program()), 0);
   EXPECT_EQ(r.backend.endFrame.attr(44, kButtonRow), 7);
   EXPECT_EQ(r.backend.endFrame.attr(33, kButtonRow), 112);
 }

@@ -8,20 +8,28 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file_fixture.h"
+#include "support/test_program.h"
+#include "ui/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {
 namespace {
 
-using test::FileTestProgram;
+using test::TestProgram;
+
+test::TestProgramOptions fileTestOn(bool colourDisplay) {
+  test::TestProgramOptions options = test::kFileTest;
+  options.colourDisplay = colourDisplay;
+  return options;
+}
 
 // The program with files in its working directory; the dialog runs in its
-// working directory.
+// working directory. No ZRK.INI lies there, so the list shows only the files
+// a test puts there.
 struct DialogCase {
-  FileTestProgram t;
+  TestProgram t;
 
-  explicit DialogCase(bool colour = true) : t(colour) {}
+  explicit DialogCase(bool colour = true) : t(fileTestOn(colour)) {}
 
   void files(const std::vector<std::string>& names, const std::string& subdirectory = "") {
     if (!subdirectory.empty()) std::filesystem::create_directories(t.dir.path() / subdirectory);
@@ -35,7 +43,7 @@ struct DialogCase {
     files(names);
   }
   std::string run(std::string_view title = "", std::string_view mask = "*.ZRK") {
-    return FileDialog(t.program, title, mask);
+    return FileDialog(t.program(), title, mask);
   }
   // The screen as it stood while the dialog waited for its last input.
   const ui::Screen& shown() const { return t.backend.lastFrame(); }
@@ -192,7 +200,7 @@ TEST(FileDialog, EndWith26NamesSelectsTheLastInTheLastVisibleColumn) {
   d.t.backend.key(key::Enter).key(key::End).key(key::Enter);
   EXPECT_EQ(d.run(), "F26.ZRK");
   // While waiting for the last ENTER: columns 1..5 shown, F26 at column 4, row 12.
-  const ui::Screen& s = d.t.backend.frames[d.t.backend.frames.size() - 1];
+  const ui::Screen& s = d.t.backend.keptFrames[d.t.backend.keptFrames.size() - 1];
   EXPECT_EQ(cp437::toUtf8(s.text(6, 12, 7)), "F06.ZRK");
   EXPECT_EQ(cp437::toUtf8(s.text(62, 12, 7)), "F26.ZRK");
   EXPECT_EQ(cp437::toUtf8(s.text(62, 13, 7)), "       ");
@@ -351,17 +359,17 @@ TEST(FileDialog, NoMatchKeepsTheInputInTheField) {
 TEST(FileDialog, ADirectoryTypedIsUpperCasedAndTheChosenPathBuiltInIt) {
   DialogCase d;
   d.files({"95LAUF.ZRK"}, "ALT");
-  d.t.program.store.workingDirectory = "";
+  d.t.program().store.workingDirectory = "";
   d.t.backend.type("alt").key(key::Enter).key(key::Enter);
   EXPECT_EQ(d.run(), "ALT\\95LAUF.ZRK");
-  EXPECT_EQ(d.t.program.store.workingDirectory, "ALT\\");
+  EXPECT_EQ(d.t.program().store.workingDirectory, "ALT\\");
 
   // A cancel keeps what was typed; the callers put their directory back.
   DialogCase typed;
-  typed.t.program.store.workingDirectory = "rennen\\";
+  typed.t.program().store.workingDirectory = "rennen\\";
   typed.t.backend.key(key::End).type("neu");
   EXPECT_EQ(typed.run(), "");
-  EXPECT_EQ(typed.t.program.store.workingDirectory, "RENNEN\\NEU");
+  EXPECT_EQ(typed.t.program().store.workingDirectory, "RENNEN\\NEU");
 }
 
 TEST(FileDialog, AFileThatVanishedBeforeOkSendsBackToTheDirectoryField) {
@@ -377,7 +385,7 @@ TEST(FileDialog, AFileThatVanishedBeforeOkSendsBackToTheDirectoryField) {
 
 TEST(FileDialog, ADriveThatIsNotReadyShowsItsMessage) {
   DialogCase d;
-  d.t.program.store.workingDirectory = "D:\\ALT\\";
+  d.t.program().store.workingDirectory = "D:\\ALT\\";
   EXPECT_EQ(d.run(), "");
   EXPECT_EQ(d.t.messages(), (std::vector<int>{2}));
   EXPECT_EQ(d.t.fake.errors.pending(), platform::kNoCriticalError);

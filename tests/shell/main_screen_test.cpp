@@ -33,7 +33,7 @@ TEST(EntryScreen, LabelsFieldsFrameAndColoursPerScheme) {
   };
   for (const SchemeCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "scheme " << c.scheme << (c.colour ? " colour" : " mono"));
-    TestProgram t(c.colour);
+    TestProgram t({.colourDisplay = c.colour});
     t->settings.dataScheme = static_cast<std::uint8_t>(c.scheme);
     ShowRecord(t.program(), 0, true);
     EXPECT_EQ(t.text(18, 4, 16), "Startnummer    :");
@@ -221,7 +221,7 @@ TEST(CommandLoop, ColourSchemesOnAMonochromeDisplay) {
     ui::Attr bar;
   };
   const auto showScheme = [](int key) {
-    TestProgram t(false);
+    TestProgram t({.colourDisplay = false});
     t.startUp();
     t.backend.key(key);
     RunCommandLoop(t.program());

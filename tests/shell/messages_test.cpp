@@ -51,6 +51,9 @@ TEST(MessageBox, DrawsBoxBeepsAndRestoresTheScreen) {
   ASSERT_EQ(t.backend.tones().size(), 1u);
   EXPECT_EQ(t.backend.tones()[0], (ui::HeadlessBackend::Tone{150, 75}));
   EXPECT_EQ(t.console.screen().cells(), before.cells());
+  // The test backend reads the box back: one number for each frame it showed.
+  EXPECT_EQ(t.messages(), (std::vector<int>{17, 17}));
+  EXPECT_TRUE(t.questions().empty());
 }
 
 TEST(MessageBox, SilentWithoutBeepAndUnknownNumbersShowTheDefault) {
@@ -60,6 +63,7 @@ TEST(MessageBox, SilentWithoutBeepAndUnknownNumbersShowTheDefault) {
   MessageBox(t->messages(), 27);
   EXPECT_TRUE(t.backend.tones().empty());
   EXPECT_EQ(cp437::toUtf8(t.backend.lastFrame().text(23, 9, 19)), "Unbekannter Fehler!");
+  EXPECT_EQ(t.messages(), std::vector<int>{test::RecordingBackend::kUnknownNumber});
 }
 
 TEST(MessageBox, ClickInsideClosesClickOutsideDoesNot) {
@@ -100,6 +104,8 @@ TEST(AskYesNo, LayoutButtonsAndClicks) {
   EXPECT_EQ(cp437::toUtf8(shown.text(23, 16, 22)), "<  OK  >   < Abbruch >");
   EXPECT_EQ(cp437::toUtf8(shown.text(23, 13, 38)), "‼ DIESE FUNKTION IST NICHT UMKEHRBAR ‼");
   EXPECT_TRUE(t.backend.tones().empty());  // questions never beep
+  EXPECT_EQ(t.questions(), (std::vector<int>{7, 7}));
+  EXPECT_TRUE(t.messages().empty());
 
   TestProgram ok;
   ok.backend.click(25, 16);

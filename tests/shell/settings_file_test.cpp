@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/message_probe.h"
 #include "support/fake_host.h"
+#include "support/message_probe.h"
 
 namespace zrk {
 namespace {
@@ -176,7 +176,7 @@ TEST(LoadSettings, ReadsZrkIniFromTheCurrentDirectory) {
   Settings s;
   EXPECT_TRUE(LoadSettings(s, probe.context(), kYear));
   EXPECT_EQ(s.menuScheme, 5);
-  EXPECT_TRUE(probe.shown().empty());
+  EXPECT_TRUE(probe.messages().empty());
   EXPECT_EQ(probe.console.windowDepth(), 0);
 }
 
@@ -186,7 +186,7 @@ TEST(LoadSettings, MissingOrOldFileFailsWithDefaults) {
     test::MessageProbe probe;
     Settings s;
     EXPECT_FALSE(LoadSettings(s, probe.context(), kYear));
-    EXPECT_TRUE(probe.shown().empty());
+    EXPECT_TRUE(probe.messages().empty());
   }
   {
     test::TempWorkDir dir;
@@ -211,7 +211,7 @@ TEST(SaveSettings, WritesTheLayoutAndLoadsBackTheSame) {
   Settings back;
   EXPECT_TRUE(LoadSettings(back, probe.context(), kYear));
   EXPECT_EQ(encoded(back), handMadeFile());
-  EXPECT_TRUE(probe.shown().empty());
+  EXPECT_TRUE(probe.messages().empty());
 }
 
 TEST(SaveSettings, AFailedWriteFailsAndKeepsThePreviousFile) {
@@ -235,7 +235,7 @@ TEST(SaveSettings, AFailedWriteFailsAndKeepsThePreviousFile) {
     }
     EXPECT_EQ(dir.readFile("ZRK.INI"), "previous");
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.INI"});
-    EXPECT_EQ(probe.shown(), c.messages) << static_cast<int>(c.step);
+    EXPECT_EQ(probe.messages(), c.messages) << static_cast<int>(c.step);
   }
 }
 

@@ -6,10 +6,13 @@
 
 namespace zrk::test {
 
-TestProgram::TestProgram(bool colourDisplay, bool settingsFile)
-    : backend(colourDisplay), console(backend), host(fake.host()),
+TestProgram::TestProgram(TestProgramOptions options)
+    : backend(options.colourDisplay, options.keepFrames),
+      console(backend),
+      clock(fake.hostClock, options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
+      host{clock, fake.errors, fake.disk, fake.printer, fake.shell},
       program_(std::make_unique<Program>(console, host)) {
-  if (settingsFile) writeSettingsFile(Settings{});
+  if (options.settingsFile) writeSettingsFile(Settings{});
 }
 
 void TestProgram::writeSettingsFile(const Settings& settings) {
@@ -27,6 +30,10 @@ std::string TestProgram::text(int col, int r, int length) const {
   return cp437::toUtf8(console.screen().text(col, r, length));
 }
 
+std::string TestProgram::endText(int col, int r, int length) const {
+  return cp437::toUtf8(backend.endFrame.text(col, r, length));
+}
+
 ParticipantRecord& TestProgram::addRecord(int startNumber, std::string_view name, int place) {
   EventStore& store = program_->store;
   ++store.count;
@@ -39,5 +46,7 @@ ParticipantRecord& TestProgram::addRecord(int startNumber, std::string_view name
   if (store.current == 0) store.current = 1;
   return r;
 }
+
+void TestProgram::name(std::string_view datei) { setText(program_->store.header.DATEI, datei); }
 
 }  // namespace zrk::test

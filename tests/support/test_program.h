@@ -1,25 +1,44 @@
 #pragma once
-// A whole program on the headless backend, in a fresh temporary working
-// directory with fake host services: script keys and clicks into `backend`,
-// run, then read the screen, the files, the printer and the tones.
+// A whole program on the recording headless backend, in a fresh temporary
+// working directory with fake host services: script keys and clicks into
+// `backend`, run, then read the screen, the boxes shown, the files, the
+// printer and the tones.
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/clock.h"
+#include "platform/host.h"
 #include "shell/program.h"
 #include "support/fake_host.h"
+#include "support/recording_backend.h"
 #include "ui/console.h"
-#include "ui/headless_backend.h"
 
 namespace zrk::test {
 
+struct TestProgramOptions {
+  bool colourDisplay = true;
+  // A ZRK.INI of the default settings lies in the working directory, so
+  // start-up runs without message 21.
+  bool settingsFile = true;
+  // The race clock keeps its state file under the temporary state home, so a
+  // test can build a second clock on the same file and read on.
+  bool clockStateFile = false;
+  // The backend keeps every frame (for everShown and keptFrames).
+  bool keepFrames = false;
+};
+
+// For file work: no ZRK.INI in the working directory, so it holds only what a
+// test puts there, and every frame kept.
+inline constexpr TestProgramOptions kFileTest{.settingsFile = false, .keepFrames = true};
+// The race clock keeps its state file, as in the real program.
+inline constexpr TestProgramOptions kKeepsClockState{.clockStateFile = true};
+
 class TestProgram {
  public:
-  // With `settingsFile`, a ZRK.INI of the default settings lies in the working
-  // directory, so start-up runs without message 21.
-  explicit TestProgram(bool colourDisplay = true, bool settingsFile = true);
+  explicit TestProgram(TestProgramOptions options = {});
 
   void writeSettingsFile(const Settings& settings);
 
@@ -32,19 +51,28 @@ class TestProgram {
   // quits, and the shutdown.
   void run(std::vector<std::string_view> arguments = {});
 
-  // The screen, read back as UTF-8.
+  // The current screen, read back as UTF-8.
   std::string row(int r) const;
   std::string text(int col, int row, int length) const;
   ui::Attr attr(int col, int row) const { return console.screen().attr(col, row); }
   std::string screenDump() const { return console.screen().toUtf8(); }
+  // The screen as it stood when the script ran out.
+  std::string endText(int col, int row, int length) const;
+
+  // The numbers of the message and question boxes shown, once per frame.
+  const std::vector<int>& messages() const { return backend.messages; }
+  const std::vector<int>& questions() const { return backend.questions; }
 
   // A record with the given start number, name and place appended to the store.
   ParticipantRecord& addRecord(int startNumber, std::string_view name, int place = 0);
+  // Names the event (DATEI, CP437).
+  void name(std::string_view datei);
 
   TempWorkDir dir;
-  ui::HeadlessBackend backend;
+  RecordingBackend backend;
   ui::Console console;
   FakeHost fake;
+  platform::RaceClock clock;
   platform::Host host;
 
  private:
