@@ -16,6 +16,7 @@ constexpr std::string_view kFileName = "ZRK.$$$";
 constexpr std::uint32_t kMinimumFreeSpace = 1000;
 constexpr int kBadFileMessage = 56;
 constexpr int kNoSpaceMessage = 29;
+constexpr int kNotSavedMessage = 12;  // "Allgemeiner Fehler!"
 constexpr std::string_view kErrorClassName = "ERR!";
 constexpr std::string_view kBadNameMark = "$$$$$";
 constexpr int kMaxStoredAge = 99;
@@ -200,8 +201,10 @@ bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, c
   const platform::MappedPath path = platform::mapDosPath(kFileName);
   if (!path.ok && path.criticalError >= 0) context.errors.record(path.criticalError);
   platform::AtomicFile file(&context.errors);
+  // A failure that is no device error (no permission in the directory, say)
+  // still says that nothing was saved.
   if (!path.ok || !file.create(path.host)) {
-    TakeCriticalError(context);
+    if (!TakeCriticalError(context)) MessageBox(context, kNotSavedMessage);
     return false;
   }
   BusyNotice notice(context.console, "Sichere AK-Defs!"_cp);
@@ -217,6 +220,7 @@ bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, c
   }
   const bool written = file.write(all.subspan(kHeadStepSize)) && file.commit();
   const bool deviceError = TakeCriticalError(context);
+  if (!written && !deviceError) MessageBox(context, kNotSavedMessage);
   return written && !deviceError;
 }
 

@@ -19,6 +19,8 @@
 namespace zrk {
 namespace {
 
+constexpr std::string_view kAllFiles = "*.*";
+
 constexpr ui::Rect kWindow{1, 3, 78, 20};
 constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
 constexpr ui::Attr kDialog = 112;   // black on light grey
@@ -212,7 +214,9 @@ void FileSelection::drawScrollBar() {
 
 // Lists the files of the directory that match the name field, afresh.
 void FileSelection::readList() {
-  setText(nameText_, EffectiveMask(text(nameText_)));
+  // A typed mask is used as typed ("AB" finds the file AB); only an empty
+  // field lists everything. The caller's mask was checked on opening.
+  if (isEmpty(nameText_)) setText(nameText_, kAllFiles);
   showName();
   directory_ = WithSeparator(directory_);
   showDirectory();
@@ -405,7 +409,7 @@ void FileSelection::cancel() {
 
 std::string_view EffectiveMask(std::string_view mask) {
   mask = mask.substr(0, mask.find('\0'));
-  return mask.size() < 3 || mask.size() > kNameWidth ? std::string_view("*.*") : mask;
+  return mask.size() < 3 || mask.size() > kNameWidth ? kAllFiles : mask;
 }
 
 int FileListMarkerColumn(int index, int count) {

@@ -374,12 +374,12 @@ TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
     std::size_t afterBytes;
     std::vector<int> messages;
   } const cases[] = {
-      {Step::Create, EACCES, 0, {}},   // an ordinary failure: no device message
+      {Step::Create, EACCES, 0, {12}},  // an ordinary failure: the general message
       {Step::Create, EROFS, 0, {0}},
       {Step::Write, EIO, 0, {10}},     // the head step
       {Step::Write, ENOSPC, 100, {10}},  // the rest
       {Step::Sync, EIO, 0, {10}},
-      {Step::Rename, EACCES, 0, {}},
+      {Step::Rename, EACCES, 0, {12}},
   };
   for (const auto& c : cases) {
     test::TempWorkDir dir;

@@ -389,18 +389,22 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
     bool emptied;
     std::vector<int> questions;
     std::vector<int> messages;
+    bool named = true;
   };
   const Case cases[] = {
       {true, WriteFault::Step::None, 0, true, {}, {}},
       {true, WriteFault::Step::Create, 0, false, {}, {0}},
       {false, WriteFault::Step::None, key::Enter, true, {1}, {}},
       {false, WriteFault::Step::None, key::Esc, false, {1}, {}},
+      // No name, no file to save into: asked as if autoSave were off.
+      {true, WriteFault::Step::None, key::Esc, false, {1}, {}, false},
+      {true, WriteFault::Step::None, key::Enter, true, {1}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     TestProgram t(kFileTest);
     fill(t, 2);
-    t.name("LAUF");
+    if (c.named) t.name("LAUF");
     t.program().settings.autoSave = c.autoSave;
     if (c.answer != 0) t.backend.key(c.answer);
     const test::ScopedWriteFault fault(c.fault, EROFS);
@@ -408,7 +412,7 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
     EXPECT_EQ(t.program().store.count, c.emptied ? 0 : 2);
     EXPECT_EQ(t.questions(), c.questions);
     EXPECT_EQ(t.messages(), c.messages);
-    EXPECT_EQ(fs::exists(t.dir.path() / "LAUF.ZRK"), c.autoSave && c.fault == WriteFault::Step::None);
+    EXPECT_EQ(fs::exists(t.dir.path() / "LAUF.ZRK"), c.named && c.autoSave && c.fault == WriteFault::Step::None);
     if (c.emptied) {
       EXPECT_EQ(t.text(35, 1, 10), " namenlos ");
     }

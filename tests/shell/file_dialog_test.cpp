@@ -137,6 +137,21 @@ TEST(FileDialog, ATypedMaskListsAnewAndGoesToTheList) {
   for (int i = 0; i < 5; ++i) d.t.backend.key(key::Del);
   d.t.backend.type("*.txt").key(key::Enter).key(key::Down).key(key::Enter);
   EXPECT_EQ(d.run(), "C.TXT");
+
+  // A short typed mask is taken as typed; an emptied field lists everything.
+  DialogCase shortMask;
+  shortMask.files({"AB", "AB.ZRK", "ABC"});
+  shortMask.t.backend.key(key::alt('N')).key(key::Home);
+  for (int i = 0; i < 5; ++i) shortMask.t.backend.key(key::Del);
+  shortMask.t.backend.type("ab").key(key::Enter).key(key::End).key(key::Enter);
+  EXPECT_EQ(shortMask.run(), "AB");
+
+  DialogCase emptied;
+  emptied.files({"A.ZRK", "B.TXT"});
+  emptied.t.backend.key(key::alt('N')).key(key::Home);
+  for (int i = 0; i < 5; ++i) emptied.t.backend.key(key::Del);
+  emptied.t.backend.key(key::Enter).key(key::End).key(key::Enter);
+  EXPECT_EQ(emptied.run(), "B.TXT");
 }
 
 TEST(FileDialog, OnlyNamesADosSearchCouldReturnAreListed) {

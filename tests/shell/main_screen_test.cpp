@@ -275,6 +275,29 @@ TEST(CommandLoop, QuitWithRecordsAndAutoSaveOffAsksQuestion0) {
   }
 }
 
+TEST(CommandLoop, QuitWithAutoSaveSavesANamedEventAndAsksForAnUnnamedOne) {
+  {
+    TestProgram t;
+    t.startUp();
+    t->settings.autoSave = true;
+    t.name("LAUF");
+    t.addRecord(1, "A");
+    t.backend.key(key::CtrlC);
+    RunCommandLoop(t.program());
+    EXPECT_TRUE(t->quitRequested);
+    EXPECT_TRUE(t.questions().empty());
+    EXPECT_TRUE(t.dir.readFile("LAUF.ZRK").has_value());
+  }
+  TestProgram t;
+  t.startUp();
+  t->settings.autoSave = true;
+  t.addRecord(1, "A");
+  t.backend.key(key::CtrlC).key(key::Enter);
+  RunCommandLoop(t.program());
+  EXPECT_TRUE(t->quitRequested);
+  EXPECT_EQ(t.questions(), std::vector<int>{0});
+}
+
 TEST(CommandLoop, KeysFollowTheirConditions) {
   TestProgram t;
   t.startUp();
