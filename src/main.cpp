@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   ui::Console console(*backend);
 
   auto hostClock = platform::makeSystemClock();
-  platform::RaceClock clock(*hostClock, platform::defaultStateDirectory() / "race-clock");
+  platform::RaceClock clock(*hostClock, platform::defaultClockStateFile());
   platform::DeviceErrors errors;
   platform::HostDisk disk;
   platform::MemoryPrinter printer;  // replaced by the spooler port once printing exists

@@ -31,10 +31,11 @@ void RefreshMenuStates(Program& program) {
     setMenu(bar, cmd::ExportMenu, true);
   }
   if (count == 1) setItems(bar, {23, 25}, false);
-  if (count > 1) setItems(bar, {21, 23, 25}, true);
+  if (count > 1) setItems(bar, {23, 25}, true);
   setItems(bar, kNeedPlaced, program.store.placed > 0);
   if (count > 890) bar.setEnabled(cmd::Link, false);
-  if (count == 900) bar.setEnabled(cmd::NewEntries, false);
+  // New entries while there is room: also after a full store was emptied.
+  bar.setEnabled(cmd::NewEntries, count < kMaxRecords);
   program.readDate();
   bar.draw();
 }
@@ -42,6 +43,7 @@ void RefreshMenuStates(Program& program) {
 void GreyForNewEvent(Program& program) {
   ui::MenuBar& bar = program.menu;
   setItems(bar, {1, 3, 4, 6, 8, 22, 23, 25, 29, 63, 64, 81, 82, 85}, false);
+  bar.setEnabled(cmd::NewEntries, true);
   setMenu(bar, cmd::PrintMenu, false);
   setMenu(bar, cmd::ExportMenu, false);
 }

@@ -59,7 +59,7 @@ void encodeRecord(const ParticipantRecord& r, std::span<std::uint8_t, kRecordSiz
   w.textSlot(r.ORT);
   w.textSlot(r.LAND);
   w.i16(r.JG);
-  w.textSlot(r.GESCHLECHT);
+  w.textSlot(TextSlot<2>{r.GESCHLECHT[0], '\0'});
   w.textSlot(r.KLASSE);
   w.i16(r.KLPLATZ);
   w.textSlot(r.VEREIN);
@@ -81,6 +81,7 @@ ParticipantRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> in) {
   rd.textSlot(r.LAND);
   r.JG = rd.i16();
   rd.textSlot(r.GESCHLECHT);
+  r.GESCHLECHT[1] = '\0';  // byte 91 is always the terminator of the one letter
   rd.textSlot(r.KLASSE);
   r.KLPLATZ = rd.i16();
   rd.textSlot(r.VEREIN);

@@ -80,7 +80,10 @@ void stepWhileHeld(Program& program, int key) {
 }
 
 void jumpByScrollBar(Program& program) {
-  if (program.store.count < 1) return;
+  if (program.store.count < 1) {
+    program.console.waitForRelease();
+    return;
+  }
   ShowScrollBar(program);
   program.console.waitForRelease();
   const int target = ScrollBarTarget(program.store, program.console.mouse().row);

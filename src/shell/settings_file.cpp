@@ -17,6 +17,7 @@ constexpr std::size_t kFileNameLength = 8;
 constexpr std::size_t kDirectoryLength = 70;
 constexpr std::size_t kClubLength = 20;
 constexpr std::int16_t kLatestBirthYearDefault = 2100;
+constexpr std::int16_t kEarliestBirthYear = 1900;
 constexpr std::uint8_t kHighestStopwatchMode = 3;
 constexpr std::uint8_t kHighestBirthYearCursor = 3;
 constexpr std::uint8_t kSchemeCount = 5;
@@ -41,7 +42,10 @@ void repair(Settings& s, int currentYear) {
   terminateAfter(s.backupDirectory, kDirectoryLength);
   for (auto& club : s.clubKeys) terminateAfter(club, kClubLength);
   if (s.stopwatchMode > kHighestStopwatchMode) s.stopwatchMode = 0;
-  if (s.birthYearDefault > kLatestBirthYearDefault) s.birthYearDefault = static_cast<std::int16_t>(currentYear);
+  // Below 1900 is no year of birth either (the settings dialog refuses it):
+  // a damaged file never leaves a value out of range.
+  if (s.birthYearDefault > kLatestBirthYearDefault || s.birthYearDefault < kEarliestBirthYear)
+    s.birthYearDefault = static_cast<std::int16_t>(currentYear);
   // Positions 0..3 lie inside the four-digit field; 4 would stand behind it.
   if (s.birthYearCursor > kHighestBirthYearCursor) s.birthYearCursor = 2;
   if (s.sexDefault != 'M' && s.sexDefault != 'W') s.sexDefault = 'M';

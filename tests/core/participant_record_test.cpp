@@ -75,9 +75,13 @@ TEST(ParticipantRecord, TextsWithoutNulStayBoundedToTheirSlot) {
   const ParticipantRecord r = decodeRecord(image);
   EXPECT_EQ(text(r.NAME).size(), 21u);
   EXPECT_EQ(text(r.ZEIT).size(), 11u);
+  // The sex letter is one character: byte 91 is its terminator, always.
+  EXPECT_EQ(text(r.GESCHLECHT), "X");
   RecordBytes again{};
   encodeRecord(r, again);
-  EXPECT_EQ(again, image);
+  RecordBytes expected = image;
+  expected[91] = 0;
+  EXPECT_EQ(again, expected);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "shell/command_loop.h"
 #include "shell/menu_table.h"
 #include "shell/paging.h"
+#include "shell/startup.h"
 #include "shell/status_line.h"
 #include "support/test_program.h"
 #include "ui/cp437.h"
@@ -109,14 +110,19 @@ TEST(MenuStates, GreyingByCountAndPlaced) {
       {2, 1, {8, 29, 45, 46, 49, 51, 81, 82, 85}, {}},
       {891, 0, {21, 23}, {6}},
       {900, 0, {23, 25}, {6, 21}},
+      {-900, 0, {21}, {}},  // a full store, then one record: room again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "count " << c.count << " placed " << c.placed);
     TestProgram t;
     t.startUp();
-    t->store.count = static_cast<std::int16_t>(c.count);
+    if (c.count < 0) {  // from a full store down to one record
+      t->store.count = kMaxRecords;
+      RefreshMenuStates(t.program());
+    }
+    t->store.count = static_cast<std::int16_t>(c.count < 0 ? 1 : c.count);
     t->store.placed = static_cast<std::int16_t>(c.placed);
-    if (c.count > 0) RefreshMenuStates(t.program());
+    if (c.count != 0) RefreshMenuStates(t.program());
     for (int code : c.enabled) EXPECT_TRUE(t->menu.enabled(code)) << code;
     for (int code : c.greyed) EXPECT_FALSE(t->menu.enabled(code)) << code;
   }
@@ -340,6 +346,88 @@ TEST(RunProgram, ALostTerminalSavesTheNamedEventButAQuitDoesNot) {
     ASSERT_TRUE(ini.has_value());
     EXPECT_EQ(ini->substr(1, 4), quit ? std::string(4, '\0') : std::string("LAUF"));
   }
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+TEST(MenuStates, AFullStoreEmptiedOffersNewEntriesAgain) {
+  TestProgram t;
+  t.startUp();
+  t->store.count = kMaxRecords;
+  RefreshMenuStates(t.program());
+  ASSERT_FALSE(t->menu.enabled(cmd::NewEntries));
+  NewEvent(t.program());
+  EXPECT_TRUE(t->menu.enabled(cmd::NewEntries));
+}
+
+TEST(Startup, WithoutASettingsFileShowsMessage21AndKeepsTheDefaults) {
+  TestProgram t({.settingsFile = false});
+  t.startUp();
+  EXPECT_EQ(t.messages(), std::vector<int>{21});
+  EXPECT_EQ(t->settings.birthYearDefault, 1960);
+  TestProgram quiet;
+  quiet.startUp();
+  EXPECT_TRUE(quiet.messages().empty());
+}
+
+TEST(Startup, ADateBefore1993AsksForTheDate) {
+  for (const int year : {1992, 1993}) {
+    TestProgram t({.keepFrames = true});
+    t.fake.hostClock.set({year, 5, 1, 8, 0, 0, 0});
+    t.backend.type("14").key(key::Enter).type("5").key(key::Enter).type("1996").key(key::Enter);
+    t.startUp();
+    EXPECT_EQ(t.backend.everShown(29, 9, "Tag      :"_cp), year < 1993) << year;
+    EXPECT_EQ(t->currentYear, year < 1993 ? 1996 : 1993);
+    EXPECT_EQ(t.text(44, 24, 9), year < 1993 ? "14.5.1996" : "1.5.1993 ");
+  }
+}
+
+TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
+  TestProgram t;
+  t.startUp();
+  {
+    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
+    Shutdown(t.program());
+  }
+  EXPECT_EQ(t.messages(), std::vector<int>{22});
+}
+
+TEST(Shutdown, ARunningStopwatchOffersTheTimeDialogFirst) {
+  for (const bool running : {false, true}) {
+    TestProgram t({.keepFrames = true});
+    t.startUp();
+    t->stopwatchRunning = running;
+    t.backend.key(key::Esc);  // leaving the time dialog still ends the program
+    Shutdown(t.program());
+    EXPECT_EQ(t.backend.everShown(29, 9, "Stunden  :"_cp), running);
+    EXPECT_TRUE(t.dir.readFile("ZRK.INI").has_value());
+  }
+}
+
+TEST(CommandLoop, SettingTheTimeEndsTheStopwatch) {
+  for (const int key : {key::Enter, key::Esc}) {
+    TestProgram t;
+    t.startUp();
+    t->stopwatchRunning = true;
+    if (key == key::Enter) t.backend.key(key::Enter).key(key::Enter);
+    t.backend.key(key);
+    Dispatch(t.program(), cmd::SetTime);
+    EXPECT_EQ(t->stopwatchRunning, key != key::Enter);
+  }
+}
+
+TEST(CommandLoop, StartingTheStopwatchKeepsTheClockOnTheStatusLine) {
+  TestProgram t;
+  t.startUp();
+  t.backend.key(key::Enter);  // question 6
+  Dispatch(t.program(), cmd::StartStopwatch);
+  EXPECT_TRUE(t->stopwatchRunning);
+  EXPECT_EQ(t.text(58, 24, 9), "[0:00:00]");
+  EXPECT_EQ(t.text(36, 24, 7), "Datum :");
 }
 
 }  // namespace

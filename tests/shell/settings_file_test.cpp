@@ -109,8 +109,9 @@ TEST(SettingsFile, OutOfRangeValuesAreRepaired) {
   }
 }
 
-TEST(SettingsFile, BirthYearAbove2100BecomesTheCurrentYear) {
-  for (const auto& [stored, loaded] : {std::pair{2150, kYear}, std::pair{2100, 2100}, std::pair{-1, -1}}) {
+TEST(SettingsFile, BirthYearOutside1900To2100BecomesTheCurrentYear) {
+  for (const auto& [stored, loaded] : {std::pair{2150, kYear}, std::pair{2100, 2100}, std::pair{-1, kYear},
+                                       std::pair{1899, kYear}, std::pair{1900, 1900}}) {
     Bytes file = handMadeFile();
     const auto u = static_cast<std::uint16_t>(stored);
     file[162] = static_cast<std::uint8_t>(u & 0xFF);
