@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Builds ZRK (installing what is missing) and starts it; an event file given
-# as the first argument is opened at start-up.
+# Builds ZRK (installing what is missing) and starts it in the directory it
+# was called from, where it keeps its files; an event file given as the first
+# argument is opened at start-up.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target zrk -j"$(nproc)"
-exec build/zrk "$@"
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+"$repo/scripts/install-deps.sh"
+cmake -S "$repo" -B "$repo/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$repo/build" --target zrk -j"$(nproc)"
+exec "$repo/build/zrk" "$@"

@@ -135,7 +135,9 @@ bool accepts(InputKind kind, std::uint8_t ch) {
     case InputKind::Sex: return ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w';
     case InputKind::Time: return isDigit(ch) || ch == ':' || ch == ',';
     case InputKind::FileName: return isFileNameCharacter(ch);
-    case InputKind::Path: return isFileNameCharacter(ch) || ch == ':' || ch == '\\' || ch == '/';
+    // A directory is never a mask: no wildcards in a path.
+    case InputKind::Path:
+      return (isFileNameCharacter(ch) && ch != '*' && ch != '?') || ch == ':' || ch == '\\' || ch == '/';
   }
   return false;
 }

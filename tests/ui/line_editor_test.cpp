@@ -71,6 +71,7 @@ TEST_F(LineEditorTest, EachKindAcceptsItsCharactersAndStoresItsForm) {
       {InputKind::FileName, "", "a░b═c", "ABC"},         // no line drawing in names
       {InputKind::Path, "", "c:\\zrk\\daten", "C:\\ZRK\\DATEN"},
       {InputKind::Path, "", "/tmp/lauf x/", "/TMP/LAUFX/"},
+      {InputKind::Path, "", "renn*?\\", "RENN\\"},       // a directory is no mask
   };
   for (const Case& c : cases) {
     console.setInsertMode(true);
