@@ -1,11 +1,14 @@
 #include "platform/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <random>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 namespace zrk::platform {
@@ -18,6 +21,9 @@ constexpr mode_t kNewFileMode = 0644;
 constexpr int kNameAttempts = 100;
 // Keeps ".<name>.zrk-XXXXXX" within the host's 255-byte name limit.
 constexpr std::size_t kMaxNameInTemp = 200;
+constexpr std::string_view kTempMark = ".zrk-";
+constexpr std::size_t kSuffixLength = 6;
+constexpr std::string_view kSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
 WriteFault gFault;
 
@@ -30,12 +36,42 @@ int takeFault(WriteFault::Step step) {
 }
 
 std::string randomSuffix() {
-  static constexpr char kChars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937_64 engine{std::random_device{}()};
-  std::uniform_int_distribution<std::size_t> pick(0, sizeof kChars - 2);
-  std::string suffix(6, 'X');
-  for (char& c : suffix) c = kChars[pick(engine)];
+  std::uniform_int_distribution<std::size_t> pick(0, kSuffixChars.size() - 1);
+  std::string suffix(kSuffixLength, 'X');
+  for (char& c : suffix) c = kSuffixChars[pick(engine)];
   return suffix;
+}
+
+// ".<name>.zrk-": what every temporary file for this target starts with.
+std::string tempPrefix(const fs::path& target) {
+  std::string name = target.filename().string();
+  if (name.size() > kMaxNameInTemp) name.resize(kMaxNameInTemp);
+  return "." + name + std::string(kTempMark);
+}
+
+// True for a name this code would give a temporary file of the target with
+// this prefix: the prefix and exactly one random suffix, nothing more.
+bool isTempName(std::string_view entry, std::string_view prefix) {
+  if (entry.size() != prefix.size() + kSuffixLength || !entry.starts_with(prefix)) return false;
+  return entry.substr(prefix.size()).find_first_not_of(kSuffixChars) == std::string_view::npos;
+}
+
+// A save cut short by a kill or a power loss leaves its temporary file; the
+// next save of the same target clears it away. Only regular files with the
+// target's exact temporary name are removed; anything that cannot be looked
+// at or removed is left alone, as the new save does not depend on it.
+void removeStaleTemps(const fs::path& dir, std::string_view prefix) {
+  DIR* stream = ::opendir(dir.c_str());
+  if (stream == nullptr) return;
+  const int dirFd = ::dirfd(stream);
+  while (const dirent* entry = ::readdir(stream)) {
+    if (!isTempName(entry->d_name, prefix)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(stream);
 }
 
 fs::path directoryOf(const fs::path& file) {
@@ -53,13 +89,15 @@ fs::path resolveLink(const fs::path& target) {
 
 // Looks at the file about to be replaced: its permission bits are kept, and
 // a file the user may not write is refused as writing it in place would be.
-// Returns 0 or the errno of the refusal.
+// A file without any write bit is read-only even to root, as a read-only
+// file was on DOS. Returns 0 or the errno of the refusal.
 int inspectTarget(const fs::path& target, bool& exists, mode_t& mode) {
   exists = false;
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
   if (::access(target.c_str(), W_OK) != 0) return errno;
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   exists = true;
   mode = st.st_mode & 07777;
   return 0;
@@ -90,11 +128,11 @@ bool AtomicFile::create(const fs::path& target) {
   mode_t mode = kNewFileMode;
   bool replacing = false;
   if (const int err = inspectTarget(target_, replacing, mode)) return fail(err, IoDirection::Write);
-  std::string name = target_.filename().string();
-  if (name.size() > kMaxNameInTemp) name.resize(kMaxNameInTemp);
+  const std::string prefix = tempPrefix(target_);
   const fs::path dir = directoryOf(target_);
+  removeStaleTemps(dir, prefix);
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    fs::path candidate = dir / ("." + name + ".zrk-" + randomSuffix());
+    fs::path candidate = dir / (prefix + randomSuffix());
     fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       temp_ = std::move(candidate);

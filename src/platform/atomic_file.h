@@ -3,13 +3,15 @@
 // target's directory (".<name>.zrk-XXXXXX"), which is flushed, synced and
 // renamed over the target only when everything was written; then the
 // directory is synced. A failed or abandoned write leaves the previous file
-// as it was and no temporary file behind. The first failure is kept in
-// error() and, when it is a device failure, recorded in the DeviceErrors;
-// every later call then fails.
+// as it was and no temporary file behind; one left by a save that was
+// killed or cut off by a power loss is removed by the next save of the same
+// target. The first failure is kept in error() and, when it is a device
+// failure, recorded in the DeviceErrors; every later call then fails.
 //
 // A new file gets 0644 less the umask; a replaced one keeps its permission
-// bits; a target the user may not write is refused (EACCES) as writing it in
-// place would be; a symbolic link is written through, not replaced.
+// bits; a target the user may not write, or one without any write bit (even
+// for root), is refused (EACCES) as writing it in place would be; a symbolic
+// link is written through, not replaced.
 
 #include <cstddef>
 #include <cstdint>

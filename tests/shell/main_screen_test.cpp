@@ -321,11 +321,6 @@ TEST(CommandLoop, KeysFollowTheirConditions) {
   EXPECT_EQ(CommandForKey(t.program(), key::CtrlF(3)), 109);
 }
 
-}  // namespace
-}  // namespace zrk
-
-namespace zrk {
-namespace {
 
 TEST(RunProgram, ALostTerminalSavesTheNamedEventButAQuitDoesNot) {
   // An event file given on the command line; lastFileName in the ZRK.INI
@@ -348,11 +343,6 @@ TEST(RunProgram, ALostTerminalSavesTheNamedEventButAQuitDoesNot) {
   }
 }
 
-}  // namespace
-}  // namespace zrk
-
-namespace zrk {
-namespace {
 
 TEST(MenuStates, AFullStoreEmptiedOffersNewEntriesAgain) {
   TestProgram t;
