@@ -24,7 +24,7 @@ std::uint32_t HostDisk::freeBytes(const fs::path& hostPath) const {
   fs::path probe = hostPath.empty() ? fs::path(".") : hostPath;
   struct statvfs vfs {};
   while (::statvfs(probe.c_str(), &vfs) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return 0;
+    if (errno != ENOENT && errno != ENOTDIR) return kUnknownFreeBytes;
     fs::path parent = probe.parent_path();
     if (parent.empty()) parent = ".";
     if (parent == probe) return 0;

@@ -2,11 +2,19 @@
 // Free space of the filesystem that will hold a file: available blocks x
 // block size of its nearest existing directory, saturated at 4 294 967 295
 // so that a large disk never wraps around to "too little space".
+//
+// When the space cannot be found out (statvfs refused for a reason other
+// than a missing path: no permission, a symbolic-link loop, a name too
+// long, ...) the answer is kUnknownFreeBytes, the same top figure: no space
+// check can be made, so none refuses the file, and the write itself then
+// fails with its own message. Lack of space is not what went wrong there.
 
 #include <cstdint>
 #include <filesystem>
 
 namespace zrk::platform {
+
+constexpr std::uint32_t kUnknownFreeBytes = 0xFFFFFFFFu;
 
 constexpr std::uint32_t saturate32(std::uint64_t bytes) {
   return bytes > 0xFFFFFFFFull ? 0xFFFFFFFFu : static_cast<std::uint32_t>(bytes);

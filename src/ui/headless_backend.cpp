@@ -14,6 +14,14 @@ namespace {
 // left spinning.
 constexpr long kReadsAfterEndAllowed = 10000;
 
+// Set in the environment, this names the moment a run first wants more
+// input than its script holds; unset, tests stay quiet.
+constexpr const char* kTraceVariable = "ZRK_TRACE_SCRIPT";
+
+void traceScriptUsedUp() {
+  if (std::getenv(kTraceVariable) != nullptr) std::fputs("headless script used up: input ends here\n", stderr);
+}
+
 InputEvent keyEvent(int code) {
   InputEvent e;
   e.type = InputEvent::Type::Key;
@@ -78,6 +86,7 @@ InputEvent HeadlessBackend::read(int timeoutMs) {
   // read would have waited through it.
   while (timeoutMs < 0 && !script_.empty() && script_.front().type == InputEvent::Type::None) script_.pop_front();
   if (script_.empty()) {
+    if (readsAfterEnd_ == 0) traceScriptUsedUp();
     if (++readsAfterEnd_ > kReadsAfterEndAllowed) {
       std::fputs("headless script exhausted: the program kept asking for input\n", stderr);
       std::abort();

@@ -1,8 +1,10 @@
 #pragma once
 // The backend for tests: input comes from a script of keys and mouse actions;
 // frames, tones and pauses are recorded. When the script is used up every
-// read reports the end of input; a program that keeps asking long after that
-// is stopped with a message, so a test never hangs.
+// read reports the end of input, and askedPastEnd() tells that the run
+// wanted more input than its script held (with ZRK_TRACE_SCRIPT set in the
+// environment, one line on stderr says so as well); a program that keeps
+// asking long after that is stopped with a message, so a test never hangs.
 
 #include <cstdint>
 #include <deque>
@@ -31,6 +33,8 @@ class HeadlessBackend : public Backend {
 
   bool exhausted() const { return script_.empty(); }
   std::size_t remaining() const { return script_.size(); }
+  // True once a read found the script used up.
+  bool askedPastEnd() const { return readsAfterEnd_ > 0; }
 
   // Recorded output.
   struct Tone {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <string>
@@ -186,13 +188,65 @@ TEST_F(AtomicFileTest, OrdinaryFailuresRecordNoDeviceError) {
   EXPECT_EQ(dir.readFile("ZRK.INI"), std::string(kOld));
 }
 
+// Root passes every access() check; a file without a write bit is refused
+// all the same.
 TEST_F(AtomicFileTest, ReadOnlyTargetIsRefused) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
   ASSERT_EQ(::chmod("ZRK.INI", 0444), 0);
   AtomicFile file(&errors);
   EXPECT_FALSE(save(file, "ZRK.INI"));
   EXPECT_EQ(file.error(), EACCES);
+  EXPECT_EQ(errors.take(), kNoCriticalError);
   expectOldFileAloneLeft();
+  EXPECT_EQ(modeOf("ZRK.INI"), 0444u);
+}
+
+// A save killed between create and commit: the child ends without running
+// any destructor, as a kill or a power loss would.
+TEST_F(AtomicFileTest, TemporaryLeftByAKilledSaveIsRemovedByTheNext) {
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    AtomicFile file;
+    const bool started = file.create("ZRK.INI") && file.write(kHead);
+    ::_exit(started ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  ASSERT_EQ(dir.listing().size(), 2u);  // the killed save's temporary file
+
+  AtomicFile file;
+  ASSERT_TRUE(save(file, "ZRK.INI"));
+  EXPECT_EQ(dir.readFile("ZRK.INI"), std::string(kHead) + std::string(kRest));
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.INI"});
+}
+
+TEST_F(AtomicFileTest, OnlyTheTargetsOwnTemporariesAreRemoved) {
+  dir.writeFile(".ZRK.INI.zrk-Ab3xY9", "half a save");
+  dir.writeFile(".ZRK.INI.zrk-000000", "another half");
+  const std::vector<std::string> keptFiles = {
+      ".ZRK.IN.zrk-Ab3xY9",     // another target's
+      ".ZRK.INI.zrk-Ab-xY9",    // not a suffix this program makes
+      ".ZRK.INI.zrk-Ab3xY",     // too short
+      ".ZRK.INI.zrk-Ab3xY90",   // too long
+      ".ZRK.INI.zrk-Ab3xY9.x",  // a name continued
+      ".zrk.ini.zrk-Ab3xY9",    // the temporary of another host file
+      "ZRK.INI.zrk-Ab3xY9",     // not hidden
+      "linked",
+  };
+  for (const std::string& name : keptFiles) dir.writeFile(name, "x");
+  fs::create_directory(".ZRK.INI.zrk-Dir123");
+  dir.writeFile(".ZRK.INI.zrk-Dir123/inside", "x");
+  fs::create_symlink("linked", ".ZRK.INI.zrk-Lnk123");
+
+  AtomicFile file;
+  ASSERT_TRUE(save(file, "ZRK.INI"));
+  std::vector<std::string> expected = keptFiles;
+  expected.insert(expected.end(), {".ZRK.INI.zrk-Dir123", ".ZRK.INI.zrk-Lnk123", "ZRK.INI"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.listing(), expected);
+  EXPECT_EQ(dir.readFile(".ZRK.INI.zrk-Dir123/inside"), "x");
+  EXPECT_EQ(dir.readFile("linked"), "x");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 
 #include "support/fake_host.h"
 
@@ -40,10 +41,19 @@ TEST(HostDisk, FreeSpaceOfTheNearestExistingDirectory) {
   EXPECT_GT(disk.freeBytes(""), 0u);
 }
 
-TEST(HostDisk, FailingStatvfsGivesZero) {
+// Space that cannot be found out must not read as "too little space".
+TEST(HostDisk, StatvfsRefusedForAnotherReasonGivesUnknown) {
   test::TempWorkDir dir;
   fs::create_symlink("loop", "loop");
-  EXPECT_EQ(HostDisk().freeBytes(dir.path() / "loop" / "95LAUF.ZRK"), 0u);
+  struct Case {
+    const char* what;
+    fs::path path;
+  };
+  const Case cases[] = {
+      {"symbolic-link loop", dir.path() / "loop" / "95LAUF.ZRK"},
+      {"name too long", dir.path() / std::string(300, 'N') / "95LAUF.ZRK"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(HostDisk().freeBytes(c.path), kUnknownFreeBytes) << c.what;
 }
 
 }  // namespace

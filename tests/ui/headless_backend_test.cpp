@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
+#include "support/fake_host.h"
 #include "ui/keys.h"
 
 namespace zrk::ui {
@@ -50,6 +54,35 @@ TEST(HeadlessBackend, RecordsFramesTonesAndPauses) {
   EXPECT_EQ(b.lastCursor(), (Cursor{1, 2, true}));
   EXPECT_EQ(b.tones().size(), 1u);
   EXPECT_EQ(b.pauses(), std::vector<int>{30});
+}
+
+TEST(HeadlessBackend, TellsWhenTheRunAskedPastTheScript) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> trace;
+    std::string expectedStderr;
+  };
+  const Case cases[] = {
+      {"quiet by default", std::nullopt, ""},
+      {"traced", "1", "headless script used up: input ends here\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test::ScopedEnv env("ZRK_TRACE_SCRIPT", c.trace);
+    HeadlessBackend b;
+    b.key('a').hold(1);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(b.read(-1).key, 'a');
+    EXPECT_EQ(b.read(0).type, Type::None);  // the held poll is still script
+    const bool beforeEnd = b.askedPastEnd();
+    EXPECT_EQ(b.read(0).type, Type::End);
+    const bool atEnd = b.askedPastEnd();
+    EXPECT_EQ(b.read(-1).type, Type::End);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.expectedStderr);  // once only
+    EXPECT_FALSE(beforeEnd);
+    EXPECT_TRUE(atEnd);
+    EXPECT_TRUE(b.askedPastEnd());
+  }
 }
 
 void readPastTheEnd(HeadlessBackend& b, int reads) {
