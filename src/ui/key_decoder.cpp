@@ -105,6 +105,20 @@ int decodeCharacter(std::uint32_t cp) {
   return b;
 }
 
+constexpr std::uint32_t kBell = 7;
+constexpr std::uint32_t kStringTerminator = 0x9C;  // ST as a C1 code point
+constexpr int kMouseReportBytes = 3;               // button, column, row
+
+constexpr bool isByte(TermInput in, std::uint32_t v) { return !in.isKeyCode && in.value == v; }
+constexpr bool inRange(TermInput in, std::uint32_t low, std::uint32_t high) {
+  return !in.isKeyCode && in.value >= low && in.value <= high;
+}
+// Parameter and intermediate bytes of a control sequence, and its final byte.
+constexpr bool isParameter(TermInput in) { return inRange(in, 0x20, 0x3F); }
+constexpr bool isFinal(TermInput in) { return inRange(in, 0x40, 0x7E); }
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) begin a terminal string.
+constexpr bool beginsTerminalString(std::uint32_t v) { return v == ']' || v == 'P' || v == '_' || v == '^'; }
+
 }  // namespace
 
 int decodeInput(const KeyCodes& codes, TermInput in) {
@@ -133,42 +147,124 @@ int decodeAfterEscape(const KeyCodes& codes, TermInput in) {
 }
 
 int KeyDecoder::feed(TermInput in) {
-  const bool character = !in.isKeyCode;
-  const std::uint32_t v = in.value;
   switch (state_) {
     case State::Idle:
-      if (character && v == static_cast<std::uint32_t>(key::Esc)) {
+      if (isByte(in, static_cast<std::uint32_t>(key::Esc))) {
         state_ = State::Escape;
         return kNoKey;
       }
       return decodeInput(codes_, in);
     case State::Escape:
-      // ESC ESC: the first is a lone ESC, the second may still prefix a key.
-      if (character && v == static_cast<std::uint32_t>(key::Esc)) return key::Esc;
-      if (character && (v == '[' || v == 'O')) {
-        state_ = v == '[' ? State::ControlSequence : State::SingleShift;
-        return kNoKey;
-      }
-      state_ = State::Idle;
-      return decodeAfterEscape(codes_, in);
-    case State::SingleShift:
-      state_ = State::Idle;
-      if (character && v >= 0x20 && v <= 0x7E) return kNoKey;  // ESC O x: an unknown key
-      return feed(in);
+      return feedEscape(in);
+    case State::ControlSequenceStart:
+      return feedControlSequenceStart(in);
     case State::ControlSequence:
       return feedControlSequence(in);
+    case State::LinuxFunctionKey:
+      return feedLinuxFunctionKey(in);
+    case State::MouseReport:
+      return feedMouseReport(in);
+    case State::SingleShift:
+      return feedSingleShift(in);
+    case State::TerminalString:
+      return feedTerminalString(in);
+    case State::TerminalStringEscape:
+      return feedTerminalStringEscape(in);
   }
   return kNoKey;
 }
 
-// ESC [, then parameter and intermediate bytes (0x20..0x3F), then one final
-// byte (0x40..0x7E).
-int KeyDecoder::feedControlSequence(TermInput in) {
-  const std::uint32_t v = in.value;
-  if (!in.isKeyCode && v >= 0x20 && v <= 0x3F) return kNoKey;
+int KeyDecoder::endAndFeed(TermInput in) {
   state_ = State::Idle;
-  if (!in.isKeyCode && v >= 0x40 && v <= 0x7E) return kNoKey;
   return feed(in);
+}
+
+int KeyDecoder::feedEscape(TermInput in) {
+  // ESC ESC: the first is a lone ESC, the second may still prefix a key.
+  if (isByte(in, static_cast<std::uint32_t>(key::Esc))) return key::Esc;
+  if (isByte(in, '[')) {
+    state_ = State::ControlSequenceStart;
+    return kNoKey;
+  }
+  if (isByte(in, 'O') || (!in.isKeyCode && beginsTerminalString(in.value))) {
+    state_ = in.value == 'O' ? State::SingleShift : State::TerminalString;
+    introducer_ = static_cast<char>(in.value);
+    count_ = 0;
+    return kNoKey;
+  }
+  state_ = State::Idle;
+  return decodeAfterEscape(codes_, in);
+}
+
+int KeyDecoder::feedControlSequenceStart(TermInput in) {
+  if (isByte(in, '[')) {
+    state_ = State::LinuxFunctionKey;
+    return kNoKey;
+  }
+  if (isByte(in, 'M')) {
+    state_ = State::MouseReport;
+    count_ = kMouseReportBytes;
+    return kNoKey;
+  }
+  state_ = State::ControlSequence;
+  return feedControlSequence(in);
+}
+
+// ESC [, then parameter and intermediate bytes, then one final byte.
+int KeyDecoder::feedControlSequence(TermInput in) {
+  if (isParameter(in)) return kNoKey;
+  if (!isFinal(in)) return endAndFeed(in);
+  state_ = State::Idle;
+  return kNoKey;
+}
+
+// ESC [ [ and one byte; A..E are F1..F5 on the Linux console.
+int KeyDecoder::feedLinuxFunctionKey(TermInput in) {
+  if (!inRange(in, 0x20, 0x7E)) return endAndFeed(in);
+  state_ = State::Idle;
+  return inRange(in, 'A', 'E') ? key::F(static_cast<int>(in.value - 'A') + 1) : kNoKey;
+}
+
+// The three bytes are taken whatever they are; a library key cannot be one.
+int KeyDecoder::feedMouseReport(TermInput in) {
+  if (in.isKeyCode) return endAndFeed(in);
+  if (--count_ == 0) state_ = State::Idle;
+  return kNoKey;
+}
+
+int KeyDecoder::feedSingleShift(TermInput in) {
+  if (isParameter(in)) {
+    ++count_;
+    return kNoKey;
+  }
+  if (!isFinal(in)) return endAndFeed(in);
+  state_ = State::Idle;
+  return kNoKey;
+}
+
+int KeyDecoder::feedTerminalString(TermInput in) {
+  if (in.isKeyCode) return endAndFeed(in);
+  if (in.value == kBell || in.value == kStringTerminator) {
+    state_ = State::Idle;
+    return kNoKey;
+  }
+  if (in.value == static_cast<std::uint32_t>(key::Esc)) {
+    state_ = State::TerminalStringEscape;
+    return kNoKey;
+  }
+  if (++count_ >= kLongestTerminalString) state_ = State::Idle;
+  return kNoKey;
+}
+
+// ESC \ ends the string; an ESC before anything else cut the string short
+// and begins a sequence of its own.
+int KeyDecoder::feedTerminalStringEscape(TermInput in) {
+  if (isByte(in, '\\')) {
+    state_ = State::Idle;
+    return kNoKey;
+  }
+  state_ = State::Escape;
+  return feedEscape(in);
 }
 
 int KeyDecoder::flush() {
@@ -178,7 +274,10 @@ int KeyDecoder::flush() {
     case State::Escape:
       return key::Esc;
     case State::SingleShift:
-      return key::alt('O');
+    case State::TerminalString:
+      // ESC O or ESC P and nothing more: Alt + that letter.
+      return count_ == 0 ? decodeAfterEscape(codes_, charInput(static_cast<unsigned char>(introducer_)))
+                         : kNoKey;
     default:
       return kNoKey;
   }

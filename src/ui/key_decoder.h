@@ -7,8 +7,18 @@
 // Alt + letter arrives as ESC followed at once by the letter. The decoder
 // therefore holds an ESC back (pending()); the caller feeds the next input if
 // one is already there, or calls flush() when none is, which makes it a lone
-// ESC. A control sequence the library did not know (ESC [ ... or ESC O x,
-// arriving at once) is swallowed whole, so none of it shows as typed text.
+// ESC. Whatever else a terminal sends after ESC and the library did not know
+// is swallowed whole, so none of it ever shows as typed text:
+//   ESC [ ... final        control sequences (parameters 0x20..0x3F, a final
+//                          byte 0x40..0x7E)
+//   ESC [ M b x y          a mouse report in the encoding not asked for
+//   ESC [ [ x              the Linux console's function keys; F1..F5 (x = A..E)
+//                          are kept as such
+//   ESC O ... final        single-shift keys, also with parameters (ESC O 1;5P)
+//   ESC ] / P / _ / ^ ...  terminal strings (OSC, DCS, APC, PM) up to BEL or
+//                          ESC \; given up after kLongestTerminalString inputs
+//                          without an end, or when the burst ends
+// ESC O and ESC P with nothing after them are Alt_O and Alt_P.
 //
 // Keys many terminals cannot send distinctly have one fallback each:
 //   Strg_F1 .. Strg_F10         Alt + 1 .. Alt + 9, Alt + 0
@@ -49,6 +59,9 @@ struct KeyCodes {
 };
 
 inline constexpr int kNoKey = 0;
+// The inputs of a terminal string without its end after which it is given up
+// (dropped), so a lost terminator cannot swallow the keys typed after it.
+inline constexpr int kLongestTerminalString = 256;
 
 // The DOS code of one input on its own, kNoKey when it means nothing here
 // (an unknown key, a character code page 437 lacks, a lone ESC is Esc).
@@ -73,11 +86,33 @@ class KeyDecoder {
   const KeyCodes& codes() const { return codes_; }
 
  private:
-  enum class State { Idle, Escape, ControlSequence, SingleShift };
+  enum class State {
+    Idle,
+    Escape,                // ESC
+    ControlSequenceStart,  // ESC [
+    ControlSequence,       // ESC [ and parameters
+    LinuxFunctionKey,      // ESC [ [
+    MouseReport,           // ESC [ M and its three bytes
+    SingleShift,           // ESC O
+    TerminalString,        // ESC ] (or P, _, ^) and the string's text
+    TerminalStringEscape,  // an ESC inside the string: ESC \ ends it
+  };
+  int feedEscape(TermInput in);
+  int feedControlSequenceStart(TermInput in);
   int feedControlSequence(TermInput in);
+  int feedLinuxFunctionKey(TermInput in);
+  int feedMouseReport(TermInput in);
+  int feedSingleShift(TermInput in);
+  int feedTerminalString(TermInput in);
+  int feedTerminalStringEscape(TermInput in);
+  // Leaves the sequence and decodes `in` afresh (a key or control code that
+  // cannot belong to it ends it).
+  int endAndFeed(TermInput in);
 
   KeyCodes codes_;
   State state_ = State::Idle;
+  char introducer_ = 0;  // the byte after ESC that began a single shift or string
+  int count_ = 0;        // inputs taken so far (strings, ESC O), or still due (mouse)
 };
 
 }  // namespace zrk::ui

@@ -27,7 +27,11 @@
 namespace zrk::ui {
 namespace {
 
-constexpr std::string_view kSizeRequest = "Bitte das Terminal auf mindestens 80 x 25 Zeichen vergrößern"_cp;
+// The request on a terminal smaller than the screen, wrapped at its blanks;
+// the no-break spaces (byte 255) keep "80 x 25" on one row and show as blanks.
+constexpr std::string_view kSizeRequest =
+    "Bitte das Terminal auf mindestens 80\u00A0x\u00A025 Zeichen vergrößern"_cp;
+constexpr std::uint8_t kNoBreakSpace = 0xFF;
 
 // DOS colour n is curses colour kCursesColour[n & 7] (+ 8 when bright).
 constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
@@ -40,12 +44,56 @@ constexpr int kFailuresMeaningEnd = 50;
 constexpr int kLongestTone = 1000;
 
 bool g_open = false;
-volatile std::sig_atomic_t g_hangUp = 0;
-struct sigaction g_previousHangUp {};
 
-extern "C" void onHangUp(int) { g_hangUp = 1; }
+// A hang-up (the terminal went away) and a request to terminate both end the
+// input; the program then ends in order, as after a quit. Caught before the
+// library starts: it would otherwise catch SIGTERM itself and leave at once.
+constexpr std::array kEndSignals = {SIGHUP, SIGTERM};
+volatile std::sig_atomic_t g_endSignal = 0;
+std::array<struct sigaction, kEndSignals.size()> g_previousEndActions{};
+
+extern "C" void onEndSignal(int) { g_endSignal = 1; }
+
+void catchEndSignals() {
+  g_endSignal = 0;
+  struct sigaction action {};
+  action.sa_handler = onEndSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+    sigaction(kEndSignals[i], &action, &g_previousEndActions[i]);
+}
+
+void releaseEndSignals() {
+  for (std::size_t i = 0; i < kEndSignals.size(); ++i)
+    sigaction(kEndSignals[i], &g_previousEndActions[i], nullptr);
+}
 
 SCREEN* asScreen(void* p) { return static_cast<SCREEN*>(p); }
+
+// Where the next row of wrapped text ends: as many whole words from `start`
+// as fit in `width`, or the first `width` characters of a word too long for
+// a row. Words are separated by single blanks.
+std::size_t wrappedRowEnd(std::string_view text, std::size_t start, std::size_t width) {
+  std::size_t end = std::string_view::npos;
+  for (std::size_t word = start; word < text.size();) {
+    const std::size_t wordEnd = std::min(text.find(' ', word), text.size());
+    if (wordEnd - start > width) break;
+    end = wordEnd;
+    word = wordEnd + 1;
+  }
+  return end != std::string_view::npos ? end : std::min(text.size(), start + width);
+}
+
+void drawRequestRow(int row, std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<std::uint8_t>(text[i]);
+    const wchar_t glyph[2] = {b == kNoBreakSpace ? L' ' : static_cast<wchar_t>(cp437::toUnicode(b)), L'\0'};
+    cchar_t c{};
+    setcchar(&c, glyph, A_NORMAL, 0, nullptr);
+    mvwadd_wch(stdscr, row, static_cast<int>(i), &c);
+  }
+}
 
 int runTimeKey(const char* capability) {
   const char* sequence = tigetstr(capability);
@@ -142,8 +190,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalConfig& con
   // LINES/COLUMNS variables would pin it (and mislead a shell started later).
   unsetenv("LINES");
   unsetenv("COLUMNS");
+  catchEndSignals();
   SCREEN* screen = newterm(config.term, out, in);
   if (screen == nullptr) {
+    releaseEndSignals();
     std::fclose(in);
     std::fclose(out);
     const char* type = config.term != nullptr ? config.term : std::getenv("TERM");
@@ -157,12 +207,6 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalConfig& con
 
 TerminalBackend::TerminalBackend(void* screen, std::FILE* in, std::FILE* out, int outputFd)
     : screen_(screen), in_(in), out_(out), outputFd_(outputFd), decoder_(fixedCursesKeyCodes()) {
-  g_hangUp = 0;
-  struct sigaction action {};
-  action.sa_handler = onHangUp;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
-  sigaction(SIGHUP, &action, &g_previousHangUp);
   setUpInput();
   setUpColours();
   onResize();
@@ -173,7 +217,7 @@ TerminalBackend::~TerminalBackend() {
   delscreen(asScreen(screen_));
   std::fclose(in_);
   std::fclose(out_);
-  sigaction(SIGHUP, &g_previousHangUp, nullptr);
+  releaseEndSignals();
   g_open = false;
 }
 
@@ -315,16 +359,15 @@ void TerminalBackend::onResize() {
 
 void TerminalBackend::showSizeRequest() {
   werase(stdscr);
-  // One column short of the edge, so the line never wraps or scrolls.
-  const int room = std::max(0, COLS - 1);
-  const int length = std::min(room, static_cast<int>(kSizeRequest.size()));
-  for (int i = 0; i < length && LINES > 0; ++i) {
-    const wchar_t glyph[2] = {static_cast<wchar_t>(cp437::toUnicode(
-                                  static_cast<std::uint8_t>(kSizeRequest[static_cast<std::size_t>(i)]))),
-                              L'\0'};
-    cchar_t c{};
-    setcchar(&c, glyph, A_NORMAL, 0, nullptr);
-    mvwadd_wch(stdscr, 0, i, &c);
+  // One column short of the edge, so no row wraps or scrolls; on a terminal
+  // too small for all of it, the rows that fit.
+  const auto width = static_cast<std::size_t>(std::max(0, COLS - 1));
+  std::size_t start = 0;
+  for (int row = 0; row < LINES && width > 0 && start < kSizeRequest.size(); ++row) {
+    const std::size_t end = wrappedRowEnd(kSizeRequest, start, width);
+    drawRequestRow(row, kSizeRequest.substr(start, end - start));
+    start = end;
+    while (start < kSizeRequest.size() && kSizeRequest[start] == ' ') ++start;
   }
   drawnValid_ = false;
   leaveok(stdscr, TRUE);
@@ -347,7 +390,7 @@ void TerminalBackend::redrawAll() {
 }
 
 bool TerminalBackend::hungUp() const {
-  if (g_hangUp) return true;
+  if (g_endSignal) return true;
   pollfd p{};
   p.fd = fileno(in_);
   p.events = POLLIN;
@@ -363,7 +406,7 @@ bool TerminalBackend::readInput(int timeoutMs, TermInput& out, bool& failed) {
     out = held_;
     return true;
   }
-  if (g_hangUp) {
+  if (g_endSignal) {
     failed = true;
     return false;
   }
@@ -377,7 +420,9 @@ bool TerminalBackend::readInput(int timeoutMs, TermInput& out, bool& failed) {
             .count();
     const bool early = timeoutMs < 0 || (timeoutMs > 0 && waited + 1 < timeoutMs);
     earlyFailures_ = early ? earlyFailures_ + 1 : 0;
-    failed = g_hangUp || (early && (hungUp() || earlyFailures_ >= kFailuresMeaningEnd));
+    // Asked after every failed read, also one that was not to wait: polling
+    // for a held button reads with timeout 0 and must still see the end.
+    failed = hungUp() || (early && earlyFailures_ >= kFailuresMeaningEnd);
     return false;
   }
   earlyFailures_ = 0;

@@ -6,6 +6,10 @@
 // changed since the last frame are handed to the library, and each present()
 // sends one update. A terminal smaller than 80 x 25 shows a request to enlarge
 // it; input is ignored until it is large enough, then the screen is redrawn.
+//
+// Input ends for good (InputEvent::End) when the terminal goes away, and on
+// SIGHUP or SIGTERM, which are caught while a terminal is open, so that the
+// program ends in order instead of being cut off.
 
 #include <array>
 #include <cstdio>

@@ -4,9 +4,12 @@
 // clicks tmux sends and read back what tmux displays.
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -243,12 +246,49 @@ TEST_F(TerminalE2E, SmallTerminalAsksForRoomAndRedrawsWhenItGrows) {
   ASSERT_TRUE(probe().resize(60, 20));
   EXPECT_TRUE(probe().waitForText("Bitte das Terminal auf mindestens 80 x 25", 0)) << probe().dump();
   ASSERT_TRUE(probe().sendKeys({"F1"}));  // typed blind: dropped
+  // Narrower still: the request wraps over the rows there are.
+  ASSERT_TRUE(probe().resize(20, 5));
+  EXPECT_TRUE(probe().waitForText("80 x 25 Zeichen", 2)) << probe().dump();
+  EXPECT_EQ(probe().text(0, 3, 11), "vergrößern ") << probe().dump();
   ASSERT_TRUE(probe().resize(90, 30));
   EXPECT_TRUE(probe().waitForText("PROBE", 0)) << probe().dump();
   EXPECT_EQ(probe().text(0, 6, 3), "xxx");
   EXPECT_EQ(log().find("K315"), std::string::npos) << log();
   ASSERT_TRUE(probe().sendKeys({"F2"}));
   EXPECT_TRUE(logEndsWith("K316")) << log();
+}
+
+// The process of `binary` whose current directory is `dir`, if one runs.
+std::optional<pid_t> processIn(const std::filesystem::path& dir, const std::filesystem::path& binary) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc", ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e1, e2;
+    if (fs::equivalent(entry.path() / "cwd", dir, e1) && fs::equivalent(entry.path() / "exe", binary, e2))
+      return static_cast<pid_t>(std::stol(name));
+  }
+  return std::nullopt;
+}
+
+// A hang-up or a request to terminate ends the program as a quit would: it
+// runs its shutdown (the settings file is written) and exits with status 0.
+TEST(ProgramSignalsE2E, HangUpAndTerminateEndTheProgramInOrder) {
+  for (const int signal : {SIGTERM, SIGHUP}) {
+    test::TmuxSession app;
+    ASSERT_TRUE(app.started()) << app.error();
+    ASSERT_TRUE(app.waitForText("Datei", 0)) << app.dump();
+    // Without a settings file the program first says so and waits for ENTER.
+    ASSERT_TRUE(app.waitForText("<  OK  >")) << app.dump();
+    ASSERT_FALSE(std::filesystem::exists(app.workDir() / "ZRK.INI"));
+    const auto pid = processIn(app.workDir(), test::TmuxSession::defaultBinary());
+    ASSERT_TRUE(pid) << "no program process found";
+    ASSERT_EQ(::kill(*pid, signal), 0);
+    ASSERT_TRUE(app.waitForExit()) << signal << "\n" << app.dump();
+    EXPECT_EQ(app.exitStatus(), 0) << signal;
+    EXPECT_TRUE(std::filesystem::exists(app.workDir() / "ZRK.INI")) << signal;
+  }
 }
 
 TEST_F(TerminalE2E, StrgCEndsTheProbe) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/keys.h"
@@ -110,6 +111,15 @@ TEST(KeyDecoder, SingleInputsGiveTheirDosCodes) {
   for (const SingleCase& c : cases) EXPECT_EQ(decodeInput(kCodes, c.in), c.dos) << describe(c.in);
 }
 
+// Feeds inputs that arrive without a gap, then flushes; the keys that came out.
+std::vector<int> decodeBurst(KeyDecoder& decoder, const std::vector<TermInput>& in) {
+  std::vector<int> keys;
+  for (TermInput i : in)
+    if (const int k = decoder.feed(i); k != kNoKey) keys.push_back(k);
+  if (const int k = decoder.flush(); k != kNoKey) keys.push_back(k);
+  return keys;
+}
+
 struct SequenceCase {
   const char* name;
   std::vector<TermInput> in;  // arriving without a gap; then nothing more
@@ -148,12 +158,65 @@ TEST(KeyDecoder, SequencesAfterEscape) {
   };
   for (const SequenceCase& c : cases) {
     KeyDecoder decoder(kCodes);
-    std::vector<int> keys;
-    for (TermInput in : c.in)
-      if (const int k = decoder.feed(in); k != kNoKey) keys.push_back(k);
-    if (const int k = decoder.flush(); k != kNoKey) keys.push_back(k);
-    EXPECT_EQ(keys, c.keys) << c.name;
+    EXPECT_EQ(decodeBurst(decoder, c.in), c.keys) << c.name;
     EXPECT_FALSE(decoder.pending()) << c.name;
+  }
+}
+
+std::vector<TermInput> chars(std::string_view text) {
+  std::vector<TermInput> in;
+  for (const char c : text) in.push_back(charInput(static_cast<unsigned char>(c)));
+  return in;
+}
+
+struct BurstCase {
+  const char* name;
+  std::string bytes;  // characters arriving without a gap; then nothing more
+  std::vector<int> keys;
+};
+
+// What a terminal sends that the library did not know is swallowed whole:
+// none of it may reach the program as typed characters.
+TEST(KeyDecoder, UnknownSequencesNeverShowAsText) {
+  const std::string longString(kLongestTerminalString, 'a');
+  const BurstCase cases[] = {
+      {"SS3 with a parameter", "\x1bO5Px", {'x'}},
+      {"SS3 with parameters", "\x1bO1;5Px", {'x'}},
+      {"SS3 cut off after its parameters", "\x1bO1;5", {}},
+      {"SS3 ended by Enter", "\x1bO5\r", {key::Enter}},
+      {"Linux console F1", "\x1b[[A", {key::F(1)}},
+      {"Linux console F5", "\x1b[[Ex", {key::F(5), 'x'}},
+      {"Linux console: an unknown one", "\x1b[[Zx", {'x'}},
+      {"ESC [ [ ended by Enter", "\x1b[[\r", {key::Enter}},
+      {"mouse report in the other encoding", "\x1b[M !!x", {'x'}},
+      {"mouse report with high bytes", "\x1b[M\xff\xfe\xfdx", {'x'}},
+      {"OSC ended by BEL", "\x1b]0;Titel\ax", {'x'}},
+      {"OSC ended by ESC \\", "\x1b]11;rgb:0000/0000/0000\x1b\\x", {'x'}},
+      {"DCS", "\x1bP1$r0m\x1b\\x", {'x'}},
+      {"APC", "\x1b_Gi=1;OK\x1b\\x", {'x'}},
+      {"PM", "\x1b^privat\ax", {'x'}},
+      {"OSC without its end", "\x1b]0;Titel", {}},
+      {"ESC inside a string begins a key", "\x1b]0;Ti\x1bz", {key::alt('Z')}},
+      {"a string given up at its bound", "\x1b]" + longString + "x", {'x'}},
+      {"a string just below its bound", "\x1b]" + longString.substr(1) + "x", {}},
+      {"ESC P alone is Alt_P", "\x1bP", {key::alt('P')}},
+      {"ESC ] alone is nothing", "\x1b]", {}},
+      {"ESC [ alone is nothing", "\x1b[", {}},
+  };
+  for (const BurstCase& c : cases) {
+    KeyDecoder decoder(kCodes);
+    EXPECT_EQ(decodeBurst(decoder, chars(c.bytes)), c.keys) << c.name;
+    EXPECT_FALSE(decoder.pending()) << c.name;
+  }
+}
+
+TEST(KeyDecoder, KeysEndAnUnfinishedSequence) {
+  // The library's own key numbers can never be part of a sequence.
+  for (const std::string_view start : {"\x1bO1", "\x1b[[", "\x1b[M ", "\x1b]0;T", "\x1bP"}) {
+    KeyDecoder decoder(kCodes);
+    std::vector<TermInput> in = chars(start);
+    in.push_back(fn(2));
+    EXPECT_EQ(decodeBurst(decoder, in), std::vector<int>{key::F(2)}) << start.substr(1);
   }
 }
 

@@ -5,7 +5,9 @@
 #include "ui/terminal_backend.h"
 
 #include <gtest/gtest.h>
+#include <pthread.h>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <random>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "support/pseudo_terminal.h"
+#include "ui/console.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 
@@ -53,6 +56,12 @@ struct TerminalOnPty {
       const int b = cp437::fromUnicode(backend->shownCell(col, row).glyph);
       text += b < 0 ? std::string("?") : cp437::toUtf8(std::string(1, static_cast<char>(b)));
     }
+    return text;
+  }
+  // The row as far as it is not blank.
+  std::string shownText(int row, int length) {
+    std::string text = shownRow(row, length);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
   }
 
@@ -275,6 +284,12 @@ TEST(TerminalBackend, TranslatesTerminalKeys) {
                  {"\x1b[99~c", {'c'}},      // unknown sequence: nothing of it shows
                  {"\x1b[<0;5;7Md", {'d'}},  // a mouse report in the wrong encoding
                  {"\x1b[1;", {}},           // cut off: nothing, not a key 0
+                 {"\x1bO5Pe", {'e'}},       // unknown keys with parameters
+                 {"\x1bO1;5Pf", {'f'}},
+                 {"\x1b]0;Titel\x07g", {'g'}},  // terminal strings
+                 {"\x1b]11;rgb:0000/0000/0000\x1b\\h", {'h'}},
+                 {"\x1bP1$r0m\x1b\\i", {'i'}},
+                 {"\x1b[[A\x1b[[E\x1b[[Zj", {key::F(1), key::F(5), 'j'}},  // the Linux console's
                  {"\x1b", {key::Esc}},
              },
              "tmux-256color");
@@ -375,6 +390,32 @@ TEST(TerminalBackend, SmallTerminalAsksToBeEnlargedAndIgnoresInput) {
   EXPECT_EQ(t.shownRow(0, 5), "Bitte");
 }
 
+// The request wraps at its blanks, one column short of the edge; what does
+// not fit in the rows is left out.
+TEST(TerminalBackend, SizeRequestWrapsOverTheRowsThereAre) {
+  struct Case {
+    int cols, rows;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {40, 10, {"Bitte das Terminal auf mindestens", "80 x 25 Zeichen vergrößern"}},
+      {20, 5, {"Bitte das Terminal", "auf mindestens", "80 x 25 Zeichen", "vergrößern"}},
+      {8, 3, {"Bitte", "das", "Termina"}},
+  };
+  for (const Case& c : cases) {
+    TerminalOnPty t("tmux-256color", c.cols, c.rows);
+    ASSERT_TRUE(t.backend) << t.error;
+    ASSERT_TRUE(t.backend->tooSmall());
+    t.backend->present(filledScreen(), {});
+    for (int row = 0; row < c.rows; ++row) {
+      const auto i = static_cast<std::size_t>(row);
+      EXPECT_EQ(t.shownText(row, c.cols), i < c.shown.size() ? c.shown[i] : std::string())
+          << c.cols << " x " << c.rows << ", row " << row;
+      EXPECT_EQ(t.backend->shownCell(c.cols - 1, row).glyph, U' ') << c.cols << " x " << c.rows;
+    }
+  }
+}
+
 TEST(TerminalBackend, HangUpEndsInput) {
   TerminalOnPty t("tmux-256color");
   ASSERT_TRUE(t.backend) << t.error;
@@ -386,11 +427,59 @@ TEST(TerminalBackend, HangUpEndsInput) {
   t.backend->present(filledScreen(), {});  // drawing on a gone terminal is harmless
 }
 
-TEST(TerminalBackend, HangUpSignalEndsInput) {
+// Polling for a held button reads without waiting; the end must show there
+// too, or a press followed by a closed window would poll for ever.
+TEST(TerminalBackend, HangUpWhileTheButtonIsHeldEndsInput) {
   TerminalOnPty t("tmux-256color");
   ASSERT_TRUE(t.backend) << t.error;
-  std::raise(SIGHUP);  // caught while the terminal is open
-  EXPECT_EQ(t.backend->read(-1).type, Type::End);
+  Console console(*t.backend);
+  t.pty.type(x10(0, 12, 4));
+  const Event press = console.nextEvent();
+  ASSERT_EQ(press.type, Event::Type::Click);
+  ASSERT_TRUE(console.buttonHeld());
+  t.pty.hangUp();
+  bool held = true;
+  for (int poll = 0; poll < 100 && held; ++poll) held = console.buttonHeld();
+  EXPECT_FALSE(held);
+  EXPECT_TRUE(console.inputEnded());
+  EXPECT_EQ(t.backend->read(0).type, Type::End);
+}
+
+// SIGHUP and SIGTERM end the input, whether they came before the read or
+// while it waits; the program then ends in order.
+TEST(TerminalBackend, HangUpAndTerminateSignalsEndInput) {
+  for (const int signal : {SIGHUP, SIGTERM}) {
+    struct sigaction before {};
+    sigaction(signal, nullptr, &before);
+    {
+      TerminalOnPty t("tmux-256color");
+      ASSERT_TRUE(t.backend) << t.error;
+      std::raise(signal);
+      EXPECT_EQ(t.backend->read(-1).type, Type::End) << signal;
+    }
+    {
+      TerminalOnPty t("tmux-256color");
+      ASSERT_TRUE(t.backend) << t.error;
+      const pthread_t reader = pthread_self();
+      std::atomic<bool> done{false};
+      std::thread sender([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        pthread_kill(reader, signal);
+        // Should the signal be missed, a key ends the wait so the test fails
+        // instead of hanging.
+        for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (!done) t.pty.type("x");
+      });
+      const InputEvent e = t.backend->read(-1);
+      done = true;
+      sender.join();
+      EXPECT_EQ(e.type, Type::End) << signal;
+    }
+    // Closing the terminal gives the signal back to its former handling.
+    struct sigaction after {};
+    sigaction(signal, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler) << signal;
+  }
 }
 
 TEST(TerminalBackend, ToneRingsTheBell) {
