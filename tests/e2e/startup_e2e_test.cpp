@@ -25,11 +25,9 @@ TEST(StartupE2E, ShowsTheEntryScreenAndQuitsWithStrgC) {
   EXPECT_EQ(app.cellStyle(datum, 24).attr(), 95);
 
   // Without a settings file the program first says so; ENTER confirms.
-  if (app.waitForText("<  OK  >", -1, std::chrono::milliseconds(1000))) {
-    ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return app.line(7).find("Vorname") != std::string::npos; }))
-        << app.dump();
-  }
+  ASSERT_TRUE(app.waitForText("Die Grundeinstellung konnte nicht ge-", 9)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitUntil([&] { return app.line(7).find("Vorname") != std::string::npos; })) << app.dump();
   ASSERT_TRUE(app.sendKeys({"C-c"}));
   ASSERT_TRUE(app.waitForExit()) << app.dump();
   EXPECT_EQ(app.exitStatus(), 0);
