@@ -17,9 +17,10 @@ int decodeFunctionKey(int n) {
   constexpr int kShiftF11 = key::kExtended + 135;  // Shift, Strg and Alt
   constexpr int kCtrlF11 = key::kExtended + 137;   // forms have codes of
   constexpr int kAltF11 = key::kExtended + 139;    // their own on DOS
+  if (n < 1) return kNoKey;  // before n - 1, which would overflow for the lowest int
   const int modifier = (n - 1) / 12;
   const int number = (n - 1) % 12 + 1;
-  if (n < 1 || modifier > 4) return kNoKey;
+  if (modifier > 4) return kNoKey;
   if (number > 10) {
     constexpr int kEleven[] = {kPlainF11, kShiftF11, kCtrlF11, kNoKey, kAltF11};
     return kEleven[modifier] == kNoKey ? kNoKey : kEleven[modifier] + number - 11;

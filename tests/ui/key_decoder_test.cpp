@@ -238,6 +238,17 @@ TEST(KeyDecoder, MissingRunTimeKeysMatchNothing) {
   EXPECT_EQ(decoder.feed(keyInput(600)), kNoKey);
 }
 
+TEST(KeyDecoder, KeyNumbersFarAboveTheFunctionKeysMeanNothing) {
+  // A number 2^31 above F0 once overflowed while it was taken apart into
+  // modifier and function key (seen under the sanitizer build).
+  const auto base = static_cast<std::uint32_t>(kCodes.functionBase);
+  for (const std::uint32_t above : {65u, 0x7FFFFFFFu, 0x80000000u, 0x80000001u, 0xFFFFFFFFu - base}) {
+    KeyDecoder decoder(kCodes);
+    EXPECT_EQ(decoder.feed(TermInput{true, base + above}), kNoKey) << above;
+    EXPECT_EQ(decodeInput(kCodes, TermInput{true, base + above}), kNoKey) << above;
+  }
+}
+
 TEST(KeyDecoder, EveryInputDecodesToAValidCode) {
   // Whatever arrives, the result is no key, a character or an extended code.
   KeyDecoder decoder(kCodes);
