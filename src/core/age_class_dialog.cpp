@@ -30,8 +30,6 @@ constexpr int kPageSlots = 10;
 
 constexpr ui::Rect kWindow{13, 5, 65, 15};
 constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
-constexpr ui::Attr kDialogColour = 112;  // black on light grey
-constexpr ui::Attr kHotColour = 7;       // hot letters, and a button while pressed
 
 constexpr int kSlotNumberColumn = 25;
 constexpr int kSlotNumberWidth = 3;  // "58."
@@ -139,7 +137,7 @@ class Dialog {
   void draw() {
     console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
     for (const Label& l : {kClassLabel, kAgeLabels}) console_.write(l.col, l.row, l.text, kDialogColour);
-    for (const ui::Point p : kLabelHotLetters) console_.screen().setAttr(p.col, p.row, kHotColour);
+    for (const ui::Point p : kLabelHotLetters) console_.screen().setAttr(p.col, p.row, kDialogHotColour);
     drawButtons();
     ui::drawDivider(console_.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
     console_.screen().put(kBarColumn, kUpArrowRow, ui::glyph::kArrowUp, kDialogColour);
@@ -212,11 +210,11 @@ class Dialog {
 
   void drawButtons() {
     for (const Label& b : kButtons) console_.write(b.col, b.row, b.text, kDialogColour);
-    console_.screen().setAttr(kPrintHotLetter.col, kPrintHotLetter.row, kHotColour);
+    console_.screen().setAttr(kPrintHotLetter.col, kPrintHotLetter.row, kDialogHotColour);
   }
 
   void press(const Label& button) {
-    ShowPressedButton(console_, button.col, button.row, button.text, kHotColour);
+    ShowPressedButton(console_, button.col, button.row, button.text, kDialogHotColour);
     drawButtons();
   }
 

@@ -19,15 +19,13 @@ namespace {
 
 constexpr ui::Rect kWindow{1, 4, 78, 19};
 constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
-constexpr ui::Attr kDialog = 112;
-constexpr ui::Attr kHighlight = 7;
 
 constexpr int kFieldWidth = 72;
 constexpr int kWorking = 0;
 constexpr int kBackup = 1;
 constexpr std::array<ui::Field, 2> kFields = {{
-    {4, 10, kFieldWidth, kDialog, ui::InputKind::Path},
-    {4, 15, kFieldWidth, kDialog, ui::InputKind::Path},
+    {4, 10, kFieldWidth, kDialogColour, ui::InputKind::Path},
+    {4, 15, kFieldWidth, kDialogColour, ui::InputKind::Path},
 }};
 
 constexpr int kButtonRow = 18;
@@ -88,7 +86,7 @@ class SaveAs {
 void SaveAs::run() {
   setText(fields_[kWorking], upperLatin(program_.store.workingDirectory));
   setText(fields_[kBackup], upperLatin(text(program_.settings.backupDirectory)));
-  console_.openWindow(kWindow, kFrame, kDialog, kDialog);
+  console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   console_.pushZones(dialogZones());
   draw();
   while (!done_) {
@@ -106,20 +104,20 @@ void SaveAs::draw() {
   std::string heading = "[";
   heading += text(program_.store.header.DATEI);
   heading += ".ZRK] speichern unter"_cp;
-  screen.write(3, 5, heading, kDialog);
-  ui::drawDivider(screen, 6, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(3, 8, "LW\\Pfad Arbeitsverzeichnis:"_cp, kDialog);
-  screen.setAttr(11, 8, kHighlight);
-  screen.write(3, 13, "LW\\Pfad Sicherheitskopie:"_cp, kDialog);
-  screen.setAttr(11, 13, kHighlight);
+  screen.write(3, 5, heading, kDialogColour);
+  ui::drawDivider(screen, 6, kWindow.left, kWindow.right, kFrame, kDialogColour);
+  screen.write(3, 8, "LW\\Pfad Arbeitsverzeichnis:"_cp, kDialogColour);
+  screen.setAttr(11, 8, kDialogHotColour);
+  screen.write(3, 13, "LW\\Pfad Sicherheitskopie:"_cp, kDialogColour);
+  screen.setAttr(11, 13, kDialogHotColour);
   for (int f : {kWorking, kBackup}) {
     const int row = field(f).row;
-    screen.write(3, row, "[", kDialog);
-    screen.write(76, row, "]", kDialog);
+    screen.write(3, row, "[", kDialogColour);
+    screen.write(76, row, "]", kDialogColour);
     showField(f);
   }
-  ui::drawDivider(screen, 17, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialog);
+  ui::drawDivider(screen, 17, kWindow.left, kWindow.right, kFrame, kDialogColour);
+  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
 }
 
 void SaveAs::appendSeparators() {
@@ -153,8 +151,8 @@ void SaveAs::handle(const ui::Event& event) {
 }
 
 void SaveAs::press(int col, std::string_view label) {
-  ShowPressedButton(console_, col, kButtonRow, label, kHighlight);
-  console_.write(col, kButtonRow, label, kDialog);
+  ShowPressedButton(console_, col, kButtonRow, label, kDialogHotColour);
+  console_.write(col, kButtonRow, label, kDialogColour);
 }
 
 // The working-directory field moves the event; the backup field writes a

@@ -7,6 +7,7 @@
 #include "core/race_time.h"
 #include "shell/messages.h"
 #include "shell/program.h"
+#include "shell/status_line.h"
 #include "ui/cp437.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -17,14 +18,11 @@ namespace {
 
 constexpr int kStartQuestion = 6;
 constexpr int kClockColumn = 58;
-constexpr int kStatusRow = 24;
 
 // Both clock dialogs share one window: three numeric fields, a divider and
 // the two buttons.
 constexpr ui::Rect kWindow{22, 7, 58, 17};
 constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
-constexpr ui::Attr kDialogColour = 112;  // black on light grey
-constexpr ui::Attr kHotColour = 7;       // hot letters, and a button while pressed
 constexpr int kLabelColumn = 29;
 constexpr int kDividerRow = 15;
 constexpr int kButtonRow = 16;
@@ -85,7 +83,7 @@ void drawClockDialog(ui::Console& console, const ClockDialogLayout& layout) {
   console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   for (const ClockField& f : layout.fields) {
     console.write(kLabelColumn, f.row, f.label, kDialogColour);
-    console.screen().setAttr(kLabelColumn + f.hotOffset, f.row, kHotColour);
+    console.screen().setAttr(kLabelColumn + f.hotOffset, f.row, kDialogHotColour);
   }
   ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
   drawButtons(console);
@@ -104,7 +102,7 @@ ui::ZoneSet clockDialogZones(const ClockDialogLayout& layout) {
 
 // A clicked button shows pressed until released; then the row is drawn afresh.
 void pressButton(ui::Console& console, int col, std::string_view label) {
-  ShowPressedButton(console, col, kButtonRow, label, kHotColour);
+  ShowPressedButton(console, col, kButtonRow, label, kDialogHotColour);
   drawButtons(console);
 }
 

@@ -23,14 +23,12 @@ constexpr std::string_view kAllFiles = "*.*";
 
 constexpr ui::Rect kWindow{1, 3, 78, 20};
 constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
-constexpr ui::Attr kDialog = 112;   // black on light grey
-constexpr ui::Attr kHighlight = 7;  // hot keys, the selected cell, a pressed button
 constexpr ui::Attr kBarColour = 15;  // the scroll bar on a colour display
 
 constexpr std::size_t kNameWidth = 12;
 constexpr std::size_t kDirectoryWidth = 72;
-constexpr ui::Field kNameField{15, 4, static_cast<int>(kNameWidth), kDialog, ui::InputKind::FileName};
-constexpr ui::Field kDirectoryField{4, 9, static_cast<int>(kDirectoryWidth), kDialog, ui::InputKind::Path};
+constexpr ui::Field kNameField{15, 4, static_cast<int>(kNameWidth), kDialogColour, ui::InputKind::FileName};
+constexpr ui::Field kDirectoryField{4, 9, static_cast<int>(kDirectoryWidth), kDialogColour, ui::InputKind::Path};
 
 constexpr ui::Rect kListBox{3, 11, 76, 17};
 constexpr int kListTop = 12;
@@ -142,7 +140,7 @@ class FileSelection {
 
 std::string FileSelection::run() {
   const bool insert = console_.insertMode();
-  console_.openWindow(kWindow, kFrame, kDialog, kDialog);
+  console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   console_.pushZones(dialogZones());
   drawDialog();
   readList();
@@ -164,23 +162,23 @@ std::string FileSelection::run() {
 
 void FileSelection::drawDialog() {
   ui::Screen& screen = console_.screen();
-  screen.write(3, 4, "Dateiname: [            ]"_cp, kDialog);
-  screen.setAttr(8, 4, kHighlight);
+  screen.write(3, 4, "Dateiname: [            ]"_cp, kDialogColour);
+  screen.setAttr(8, 4, kDialogHotColour);
   showName();
   constexpr int kTitleColumn = 29;
   constexpr auto kTitleWidth = static_cast<std::size_t>(kWindow.right - 1 - kTitleColumn);
-  screen.write(kTitleColumn, 4, title_.substr(0, kTitleWidth), kDialog);
-  ui::drawDivider(screen, 5, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(3, 7, "LW\\Pfad:"_cp, kDialog);
-  screen.setAttr(3, 7, kHighlight);
-  screen.write(3, 9, "[", kDialog);
-  screen.write(76, 9, "]", kDialog);
+  screen.write(kTitleColumn, 4, title_.substr(0, kTitleWidth), kDialogColour);
+  ui::drawDivider(screen, 5, kWindow.left, kWindow.right, kFrame, kDialogColour);
+  screen.write(3, 7, "LW\\Pfad:"_cp, kDialogColour);
+  screen.setAttr(3, 7, kDialogHotColour);
+  screen.write(3, 9, "[", kDialogColour);
+  screen.write(76, 9, "]", kDialogColour);
   showDirectory();
-  ui::drawFrame(screen, kListBox, ui::FrameStyle::Single, kDialog);
-  screen.write(4, 11, "Dateien:"_cp, kDialog);
-  screen.setAttr(4, 11, kHighlight);
-  ui::drawDivider(screen, 18, kWindow.left, kWindow.right, kFrame, kDialog);
-  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialog);
+  ui::drawFrame(screen, kListBox, ui::FrameStyle::Single, kDialogColour);
+  screen.write(4, 11, "Dateien:"_cp, kDialogColour);
+  screen.setAttr(4, 11, kDialogHotColour);
+  ui::drawDivider(screen, 18, kWindow.left, kWindow.right, kFrame, kDialogColour);
+  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
 }
 
 void FileSelection::showDirectory() {
@@ -189,7 +187,7 @@ void FileSelection::showDirectory() {
 
 void FileSelection::drawList() {
   ui::Screen& screen = console_.screen();
-  screen.fill({kListBox.left + 1, kListTop, kListBox.right - 1, kListTop + kListRows - 1}, ' ', kDialog);
+  screen.fill({kListBox.left + 1, kListTop, kListBox.right - 1, kListTop + kListRows - 1}, ' ', kDialogColour);
   for (int column = 0; column < kListColumns; ++column)
     for (int row = 0; row < kListRows; ++row) {
       const int i = (firstColumn_ + column) * kListRows + row;
@@ -197,19 +195,19 @@ void FileSelection::drawList() {
       const int col = kFirstCellColumn + kCellStep * column;
       const bool chosen = !selected_.empty() && i == index_;
       const int r = kListTop + row;
-      if (chosen) screen.fill({col - 1, r, col + kCellStep - 2, r}, ' ', kHighlight);
-      screen.write(col, r, files_[static_cast<std::size_t>(i)], chosen ? kHighlight : kDialog);
+      if (chosen) screen.fill({col - 1, r, col + kCellStep - 2, r}, ' ', kDialogHotColour);
+      screen.write(col, r, files_[static_cast<std::size_t>(i)], chosen ? kDialogHotColour : kDialogColour);
     }
   drawScrollBar();
 }
 
 void FileSelection::drawScrollBar() {
   ui::Screen& screen = console_.screen();
-  const ui::Attr bar = console_.colourDisplay() ? kBarColour : kDialog;
+  const ui::Attr bar = console_.colourDisplay() ? kBarColour : kDialogColour;
   for (int col = kBarLeft; col <= kBarRight; ++col) screen.put(col, kBarRow, ui::glyph::kShade, bar);
-  screen.put(kLeftArrow, kBarRow, ui::glyph::kArrowLeft, kHighlight);
-  screen.put(kRightArrow, kBarRow, ui::glyph::kArrowRight, kHighlight);
-  screen.put(FileListMarkerColumn(index_, count()), kBarRow, ui::glyph::kBlock, kDialog);
+  screen.put(kLeftArrow, kBarRow, ui::glyph::kArrowLeft, kDialogHotColour);
+  screen.put(kRightArrow, kBarRow, ui::glyph::kArrowRight, kDialogHotColour);
+  screen.put(FileListMarkerColumn(index_, count()), kBarRow, ui::glyph::kBlock, kDialogColour);
 }
 
 // Lists the files of the directory that match the name field, afresh.
@@ -347,8 +345,8 @@ void FileSelection::repeatWhileHeld(int key) {
 }
 
 void FileSelection::press(int col, std::string_view label) {
-  ShowPressedButton(console_, col, kButtonRow, label, kHighlight);
-  console_.write(col, kButtonRow, label, kDialog);
+  ShowPressedButton(console_, col, kButtonRow, label, kDialogHotColour);
+  console_.write(col, kButtonRow, label, kDialogColour);
 }
 
 void FileSelection::onMouse(const ui::Event& event) {

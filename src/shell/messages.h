@@ -50,6 +50,11 @@ static_assert(kOkCancel.starts_with(kOk) && kOkCancel.ends_with(kCancel));
 inline constexpr int kCancelOffset = static_cast<int>(kOkCancel.size() - kCancel.size());
 }  // namespace button
 
+// Every dialog window: black on light grey; its hot-key letters, highlights
+// and pressed buttons in light grey on black.
+inline constexpr ui::Attr kDialogColour = 112;
+inline constexpr ui::Attr kDialogHotColour = 7;
+
 // The cells a button's label covers: its mouse zone.
 constexpr ui::Rect ButtonArea(int col, int row, std::string_view label) {
   return {col, row, col + static_cast<int>(label.size()) - 1, row};

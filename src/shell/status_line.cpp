@@ -8,21 +8,18 @@
 #include "ui/cp437.h"
 
 namespace zrk {
-namespace {
-constexpr int kRow = 24;
-}
 
 void DrawStatusLine(Program& program) {
   ui::Screen& screen = program.console.screen();
   const ui::Attr colour = program.statusColour();
-  screen.fill({0, kRow, 79, kRow}, ' ', colour);
-  screen.write(36, kRow, "Datum :"_cp, colour);
+  screen.fill({0, kStatusRow, 79, kStatusRow}, ' ', colour);
+  screen.write(36, kStatusRow, "Datum :"_cp, colour);
   char text[40];
   const platform::DateTime& d = program.statusDate;
   std::snprintf(text, sizeof text, "%d.%d.%d", d.day, d.month, d.year);
-  screen.write(44, kRow, text, colour);
+  screen.write(44, kStatusRow, text, colour);
   std::snprintf(text, sizeof text, "%d\a%d", program.store.current, program.store.count);
-  screen.write(72, kRow, text, colour);
+  screen.write(72, kStatusRow, text, colour);
 }
 
 void ShowHelpLine(Program& program, int code) {
@@ -32,8 +29,8 @@ void ShowHelpLine(Program& program, int code) {
   }
   ui::Screen& screen = program.console.screen();
   const ui::Attr colour = program.statusColour();
-  screen.fill({0, kRow, 79, kRow}, ' ', colour);
-  screen.write(1, kRow, helpLine(code), colour);
+  screen.fill({0, kStatusRow, 79, kStatusRow}, ' ', colour);
+  screen.write(1, kStatusRow, helpLine(code), colour);
 }
 
 }  // namespace zrk

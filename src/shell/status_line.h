@@ -6,6 +6,8 @@ namespace zrk {
 
 struct Program;
 
+inline constexpr int kStatusRow = 24;
+
 void DrawStatusLine(Program& program);
 // The help line of `code`; -1 brings the normal form back.
 void ShowHelpLine(Program& program, int code);
