@@ -18,7 +18,7 @@
 #include "fuzz_check.h"
 #include "platform/dir_search.h"
 #include "platform/dos_path.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "fuzz_check.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/headless_backend.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"

@@ -11,7 +11,7 @@
 #include "core/entry_screen.h"
 #include "shell/messages.h"
 #include "shell/program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"

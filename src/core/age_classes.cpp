@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "core/byte_cursor.h"
+#include "base/byte_cursor.h"
 #include "core/event_file.h"
 #include "core/file_bytes.h"
 #include "platform/atomic_file.h"
 #include "platform/dos_path.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk {
 namespace {

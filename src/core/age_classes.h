@@ -20,7 +20,7 @@
 
 #include "core/participant_record.h"
 #include "core/settings.h"
-#include "core/text_field.h"
+#include "base/text_slot.h"
 #include "platform/disk.h"
 #include "shell/messages.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/colour_scheme.h"
 #include "shell/program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/glyphs.h"
 #include "ui/window.h"
 

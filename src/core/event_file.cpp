@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "core/byte_cursor.h"
+#include "base/byte_cursor.h"
 #include "core/file_bytes.h"
 #include "platform/dos_path.h"
 

@@ -14,7 +14,7 @@
 #include "shell/file_dialog.h"
 #include "shell/messages.h"
 #include "shell/program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk {
 namespace {

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/text_field.h"
+#include "base/text_slot.h"
 
 namespace zrk {
 
@@ -44,15 +44,5 @@ using RecordBytes = std::array<std::uint8_t, kRecordSize>;
 
 void encodeRecord(const ParticipantRecord& record, std::span<std::uint8_t, kRecordSize> out);
 ParticipantRecord decodeRecord(std::span<const std::uint8_t, kRecordSize> in);
-
-// Little-endian 16-bit helpers shared by the file layouts.
-inline void putI16(std::uint8_t* p, std::int16_t v) {
-  const auto u = static_cast<std::uint16_t>(v);
-  p[0] = static_cast<std::uint8_t>(u & 0xFF);
-  p[1] = static_cast<std::uint8_t>(u >> 8);
-}
-inline std::int16_t getI16(const std::uint8_t* p) {
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
-}
 
 }  // namespace zrk

@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "core/event_store.h"
-#include "core/text_field.h"
+#include "base/text_slot.h"
 #include "platform/clock.h"
 #include "shell/messages.h"
 

@@ -5,11 +5,11 @@
 
 #include "core/event_file.h"
 #include "core/event_file_commands.h"
-#include "core/text_field.h"
+#include "base/text_slot.h"
 #include "shell/file_dialog.h"
 #include "shell/messages.h"
 #include "shell/program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/window.h"

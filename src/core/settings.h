@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/text_field.h"
+#include "base/text_slot.h"
 
 namespace zrk {
 

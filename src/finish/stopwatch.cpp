@@ -8,7 +8,7 @@
 #include "shell/messages.h"
 #include "shell/program.h"
 #include "shell/status_line.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/window.h"

@@ -11,7 +11,7 @@
 #include "platform/device_errors.h"
 #include "platform/dos_path.h"
 #include "platform/host_name.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {

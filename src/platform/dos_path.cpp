@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/host_name.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {
@@ -32,7 +33,7 @@ std::vector<std::string> caseInsensitiveMatches(const fs::path& directory, std::
   for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string hostName = it->path().filename().string();
     const auto asDos = dosNameFromHost(hostName);
-    if (asDos && sameNameNoCase(*asDos, dosName)) matches.push_back(std::move(hostName));
+    if (asDos && cp437::equalNoCase(*asDos, dosName)) matches.push_back(std::move(hostName));
   }
   return matches;
 }

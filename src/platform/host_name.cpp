@@ -2,33 +2,15 @@
 
 #include <cstdint>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
-namespace {
-
-void appendUtf8(std::string& out, char32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    // Every character of code page 437 lies in the basic multilingual plane.
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
-
 std::string hostNameFromDos(std::string_view cp437Name) {
   std::string out;
   out.reserve(cp437Name.size() * 2);
   for (const char c : cp437Name) {
     const auto b = static_cast<std::uint8_t>(c);
-    appendUtf8(out, b < 0x80 ? char32_t{b} : cp437::toUnicode(b));
+    cp437::appendUtf8(out, b < 0x80 ? char32_t{b} : cp437::toUnicode(b));
   }
   return out;
 }
@@ -45,15 +27,6 @@ std::optional<std::string> dosNameFromHost(std::string_view hostName) {
     out += static_cast<char>(b);
   }
   return out;
-}
-
-bool sameNameNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (cp437::upper(static_cast<std::uint8_t>(a[i])) != cp437::upper(static_cast<std::uint8_t>(b[i])))
-      return false;
-  }
-  return true;
 }
 
 }  // namespace zrk::platform

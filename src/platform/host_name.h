@@ -1,7 +1,7 @@
 #pragma once
 // The program's names are code page 437 bytes; the host's file names are
-// UTF-8. These convert one name between the two and compare names the way
-// the program does (its own upper-casing on CP437 codes).
+// UTF-8. These convert one name between the two; names are compared with
+// cp437::equalNoCase.
 
 #include <optional>
 #include <string>
@@ -15,8 +15,5 @@ std::string hostNameFromDos(std::string_view cp437Name);
 // The host's UTF-8 name in CP437, or nothing when it is not valid UTF-8 or
 // holds a character CP437 lacks: such a name can be neither shown nor typed.
 std::optional<std::string> dosNameFromHost(std::string_view hostName);
-
-// Equal under the program's upper-casing (a-z, ä ö ü), both sides CP437.
-bool sameNameNoCase(std::string_view a, std::string_view b);
 
 }  // namespace zrk::platform

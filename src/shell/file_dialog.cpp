@@ -5,12 +5,12 @@
 #include <limits>
 #include <vector>
 
-#include "core/text_field.h"
+#include "base/text_slot.h"
 #include "platform/dir_search.h"
 #include "platform/dos_path.h"
 #include "shell/messages.h"
 #include "shell/program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/colour_scheme.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/window.h"
 

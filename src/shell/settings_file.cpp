@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/byte_cursor.h"
+#include "base/byte_cursor.h"
 #include "core/file_bytes.h"
 #include "platform/atomic_file.h"
 #include "platform/dos_path.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk {
 namespace {

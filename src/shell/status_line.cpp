@@ -5,7 +5,7 @@
 
 #include "shell/menu_table.h"
 #include "shell/program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk {
 

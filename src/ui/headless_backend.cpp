@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::ui {
 

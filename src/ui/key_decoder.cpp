@@ -1,6 +1,6 @@
 #include "ui/key_decoder.h"
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk::ui {

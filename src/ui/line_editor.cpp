@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk::ui {

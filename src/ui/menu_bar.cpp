@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/window.h"
 

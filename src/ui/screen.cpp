@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::ui {
 

@@ -14,7 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 // The library's function-like macros (clear, move, timeout ...) would collide
 // with ordinary member names; the real functions are used instead.

@@ -10,7 +10,7 @@
 
 #include "core/event_file_commands.h"
 #include "support/test_program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {

@@ -12,7 +12,7 @@
 #include "shell/settings_file.h"
 #include "support/fake_host.h"
 #include "support/tmux_session.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk {
 namespace {

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/tmux_session.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/terminal_backend.h"
 

@@ -7,7 +7,7 @@
 #include "finish/stopwatch.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {

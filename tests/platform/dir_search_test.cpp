@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "support/fake_host.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "support/fake_host.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {

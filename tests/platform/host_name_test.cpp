@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {
@@ -31,14 +31,6 @@ TEST(HostName, NamesCodePage437CannotShowAreRefused) {
   for (const std::string_view host :
        {"\u65e5\u672c", "bad\xff", "cut\xc3", "\u263a", "\u2302", "\xef\xbf\xbd"})
     EXPECT_EQ(dosNameFromHost(host), std::nullopt) << host;
-}
-
-TEST(HostName, SameNameUnderTheProgramsUpperCasing) {
-  EXPECT_TRUE(sameNameNoCase("95lauf.zrk", "95LAUF.ZRK"));
-  EXPECT_TRUE(sameNameNoCase("l\u00e4ufe"_cp, "L\u00c4UFE"_cp));
-  EXPECT_FALSE(sameNameNoCase("caf\u00e9"_cp, "CAF\u00c9"_cp));  // é is not upper-cased by the program
-  EXPECT_FALSE(sameNameNoCase("ZRK", "ZRK.INI"));
-  EXPECT_FALSE(sameNameNoCase("ZRKA", "ZRKB"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "support/test_program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {

@@ -10,7 +10,7 @@
 #include "shell/startup.h"
 #include "shell/status_line.h"
 #include "support/test_program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {

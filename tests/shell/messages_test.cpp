@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/test_program.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk {

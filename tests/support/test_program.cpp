@@ -2,7 +2,7 @@
 
 #include "shell/settings_file.h"
 #include "shell/startup.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::test {
 

@@ -17,7 +17,7 @@
 
 #include "support/pseudo_terminal.h"
 #include "ui/console.h"
-#include "ui/cp437.h"
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 // ncurses keeps a small block it allocated for a terminal type it then

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::ui {
 namespace {

@@ -7,15 +7,26 @@
 // missing too), so a short file never brings in bytes from the wrong place.
 // ByteWriter appends fields to a byte vector. Integers are little-endian.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
 
-#include "core/participant_record.h"
-#include "core/text_field.h"
+#include "base/text_slot.h"
 
 namespace zrk {
+
+// Little-endian 16-bit helpers of the file layouts.
+inline void putI16(std::uint8_t* p, std::int16_t v) {
+  const auto u = static_cast<std::uint16_t>(v);
+  p[0] = static_cast<std::uint8_t>(u & 0xFF);
+  p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+inline std::int16_t getI16(const std::uint8_t* p) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
 
 class ByteReader {
  public:
@@ -74,22 +85,42 @@ class ByteReader {
 
 class ByteWriter {
  public:
-  explicit ByteWriter(std::vector<std::uint8_t>& out) : out_(out) {}
+  // Appends to `out`.
+  explicit ByteWriter(std::vector<std::uint8_t>& out) : grow_(&out) {}
+  // Fills a fixed image; a field that does not fit is left out and marks
+  // the writer as overflowed.
+  explicit ByteWriter(std::span<std::uint8_t> image) : fixed_(image) {}
 
-  void u8(std::uint8_t v) { out_.push_back(v); }
+  void u8(std::uint8_t v) { put(&v, 1); }
   void i16(std::int16_t v) {
-    const std::size_t at = out_.size();
-    out_.resize(at + 2);
-    putI16(out_.data() + at, v);
+    std::uint8_t le[2];
+    putI16(le, v);
+    put(le, 2);
   }
   template <std::size_t N>
   void slot(const TextSlot<N>& s) {
-    for (char c : s) out_.push_back(static_cast<std::uint8_t>(c));
+    put(reinterpret_cast<const std::uint8_t*>(s.data()), N);
   }
-  void bytes(std::span<const std::uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+  void bytes(std::span<const std::uint8_t> b) { put(b.data(), b.size()); }
+
+  bool overflowed() const { return overflowed_; }
 
  private:
-  std::vector<std::uint8_t>& out_;
+  void put(const std::uint8_t* p, std::size_t n) {
+    if (grow_) {
+      grow_->insert(grow_->end(), p, p + n);
+    } else if (fixed_.size() - pos_ >= n) {
+      std::copy_n(p, n, fixed_.begin() + static_cast<std::ptrdiff_t>(pos_));
+      pos_ += n;
+    } else {
+      overflowed_ = true;
+    }
+  }
+
+  std::vector<std::uint8_t>* grow_ = nullptr;
+  std::span<std::uint8_t> fixed_;
+  std::size_t pos_ = 0;
+  bool overflowed_ = false;
 };
 
 }  // namespace zrk

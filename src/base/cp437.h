@@ -80,6 +80,8 @@ constexpr char32_t decodeUtf8(std::string_view s, std::size_t& i) {
 
 // UTF-8 to CP437; characters CP437 lacks become '?'.
 std::string fromUtf8(std::string_view utf8);
+// Appends one code point of the Basic Multilingual Plane as UTF-8.
+void appendUtf8(std::string& out, char32_t cp);
 // CP437 to UTF-8, for test output and the terminal.
 std::string toUtf8(std::string_view cp437);
 

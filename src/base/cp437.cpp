@@ -1,8 +1,6 @@
-#include "ui/cp437.h"
+#include "base/cp437.h"
 
 namespace zrk::cp437 {
-
-namespace {
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -17,8 +15,6 @@ void appendUtf8(std::string& out, char32_t cp) {
     out += static_cast<char>(0x80 | (cp & 0x3F));
   }
 }
-
-}  // namespace
 
 std::string fromUtf8(std::string_view utf8) {
   std::string out;
