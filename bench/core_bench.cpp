@@ -33,10 +33,9 @@ EventStore fullField() {
 
 void BM_ComputeAllSeconds(benchmark::State& state) {
   const EventStore store = fullField();
-  test::MessageProbe probe;
   SecondsTable table;
   for (auto _ : state) {
-    ComputeAllSeconds(store, table, probe.context());
+    benchmark::DoNotOptimize(ComputeAllSeconds(store, table));
     benchmark::DoNotOptimize(table);
   }
   state.SetItemsProcessed(state.iterations() * kMaxRecords);

@@ -3,8 +3,9 @@
 // backend in a temporary directory.
 #include <benchmark/benchmark.h>
 
-#include "core/event_file_commands.h"
+#include "shell/event_file_commands.h"
 #include "core/event_store.h"
+#include "app/new_event.h"
 #include "support/test_program.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // start-up to the first complete frame, all on the headless backend.
 #include <benchmark/benchmark.h>
 
-#include "core/entry_screen.h"
+#include "app/entry_screen.h"
 #include "shell/paging.h"
 #include "shell/startup.h"
 #include "support/test_program.h"

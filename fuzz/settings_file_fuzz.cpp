@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 
 namespace zrk {
 namespace {

@@ -11,7 +11,7 @@
 #include "platform/disk.h"
 #include "platform/host.h"
 #include "platform/printer_port.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/terminal_backend.h"

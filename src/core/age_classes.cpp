@@ -3,26 +3,13 @@
 #include <algorithm>
 
 #include "base/byte_cursor.h"
-#include "core/event_file.h"
-#include "core/file_bytes.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "base/cp437.h"
 
 namespace zrk {
 namespace {
 
-constexpr std::string_view kFileName = "ZRK.$$$";
-constexpr std::uint32_t kMinimumFreeSpace = 1000;
-constexpr int kBadFileMessage = 56;
-constexpr int kNoSpaceMessage = 29;
-constexpr int kNotSavedMessage = 12;  // "Allgemeiner Fehler!"
 constexpr std::string_view kErrorClassName = "ERR!";
 constexpr std::string_view kBadNameMark = "$$$$$";
 constexpr int kMaxStoredAge = 99;
-// The first bytes of the file, written and checked as a step of their own
-// before the rest (where the marker "ERR!" once stood).
-constexpr std::size_t kHeadStepSize = 5;
 
 constexpr std::array<std::string_view, kAgeClassSlots> kStartupNames = {
     "ERR!",
@@ -174,54 +161,6 @@ bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table)
   return valid;
 }
 
-bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context) {
-  const platform::MappedPath path = platform::mapDosPath(kFileName);
-  FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kAgeClassFileSize, context.errors);
-  if (file.status == FileRead::CannotOpen) {
-    table.customClasses = false;
-    TakeCriticalError(context);  // a missing file records nothing: no message
-    return false;
-  }
-  {
-    BusyNotice notice(context.console, "Öffne AK-Defs!"_cp);
-    decodeAgeClasses(file.bytes, table);
-    if (file.status == FileRead::ReadError) table.customClasses = false;
-  }
-  TakeCriticalError(context);
-  if (!table.customClasses) MessageBox(context, kBadFileMessage);
-  return true;
-}
 
-bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, const platform::Disk& disk) {
-  if (FreeSpaceOnCurrentDrive(disk) < kMinimumFreeSpace) {
-    if (!TakeCriticalError(context)) MessageBox(context, kNoSpaceMessage);
-    return true;  // nothing written; the dialog closes all the same
-  }
-  const platform::MappedPath path = platform::mapDosPath(kFileName);
-  if (!path.ok && path.criticalError >= 0) context.errors.record(path.criticalError);
-  platform::AtomicFile file(&context.errors);
-  // A failure that is no device error (no permission in the directory, say)
-  // still says that nothing was saved.
-  if (!path.ok || !file.create(path.host)) {
-    if (!TakeCriticalError(context)) MessageBox(context, kNotSavedMessage);
-    return false;
-  }
-  BusyNotice notice(context.console, "Sichere AK-Defs!"_cp);
-  const auto bytes = encodeAgeClasses(table);
-  const std::span<const std::uint8_t> all(bytes);
-  // The head step: a device error here ends the save before the rest is
-  // written. The target file is replaced only by the commit below, so a
-  // failed save leaves the previous ZRK.$$$ as it was.
-  const bool headWritten = file.write(all.first(kHeadStepSize));
-  if (TakeCriticalError(context) || !headWritten) {
-    file.abandon();
-    return false;
-  }
-  const bool written = file.write(all.subspan(kHeadStepSize)) && file.commit();
-  const bool deviceError = TakeCriticalError(context);
-  if (!written && !deviceError) MessageBox(context, kNotSavedMessage);
-  return written && !deviceError;
-}
 
 }  // namespace zrk

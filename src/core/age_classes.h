@@ -1,6 +1,6 @@
 #pragma once
 // Age classes: the table of 58 classes plus the error class, the derivation
-// of a participant's class, and the class file ZRK.$$$.
+// of a participant's class, and the layout of the class file ZRK.$$$.
 //
 // ZRK.$$$ (current directory): 522 bytes, no header, 58 records of 9 bytes
 // for slots 1..58 in index order:
@@ -21,8 +21,6 @@
 #include "core/participant_record.h"
 #include "core/settings.h"
 #include "base/text_slot.h"
-#include "platform/disk.h"
-#include "shell/messages.h"
 
 namespace zrk {
 
@@ -61,15 +59,5 @@ std::array<std::uint8_t, kAgeClassFileSize> encodeAgeClasses(const AgeClassTable
 // Reads the records into slots 1..58 with the checks above, restores slot 0's
 // name and sets customClasses to whether the file passed; returns it.
 bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table);
-
-// Reads ZRK.$$$ from the current directory. Returns whether a file was read,
-// so that the caller redisplays the current record. Without a file the
-// built-in rule applies silently; a bad file shows message 56.
-bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context);
-
-// Writes ZRK.$$$ into the current directory. False when the file could not be
-// written (the previous file then stays as it was). Too little free space
-// shows message 29 and counts as done (true) without writing anything.
-bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, const platform::Disk& disk);
 
 }  // namespace zrk

@@ -75,30 +75,4 @@ EventFileRead decodeEventFile(std::span<const std::uint8_t> bytes, EventStore& s
   return headerComplete && count == wanted ? EventFileRead::Ok : EventFileRead::Truncated;
 }
 
-CheckResult CheckTargetFile(std::string_view dosPath, std::uint32_t needed, const MessageContext& context,
-                            const platform::Disk& disk) {
-  const platform::MappedPath target = platform::mapDosPath(dosPath);
-  // A drive that is not ready is a device error, reported below.
-  if (!target.ok && target.criticalError >= 0) context.errors.record(target.criticalError);
-
-  // An empty file counts as absent. Its length counts as free space, since
-  // the new file replaces it; added in 64 bits so that nothing wraps.
-  const std::uint64_t oldLength = target.ok ? existingFileLength(target.host, context.errors) : 0;
-  bool noSpace = false;
-  if (target.ok && needed > 0) {
-    const std::uint64_t freeBytes = disk.freeBytes(target.host);
-    noSpace = freeBytes + oldLength < needed;
-  }
-  if (TakeCriticalError(context)) return CheckResult::DeviceError;
-  if (noSpace) return CheckResult::NoSpace;
-  return oldLength > 0 ? CheckResult::Exists : CheckResult::Ok;
-}
-
-std::uint32_t FreeSpaceOnCurrentDrive(const platform::Disk& disk) {
-  std::error_code error;
-  std::filesystem::path here = std::filesystem::current_path(error);
-  if (error) here = ".";
-  return disk.freeBytes(here);
-}
-
 }  // namespace zrk

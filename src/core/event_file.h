@@ -1,6 +1,5 @@
 #pragma once
-// The event file (DATEI + ".ZRK"; also ARCHIV.ZRK and linked files), and the
-// existence and free-space test run before any file is written.
+// The event file (DATEI + ".ZRK"; also ARCHIV.ZRK and linked files).
 //
 // Layout (little-endian, no padding), 211 + 144 x N bytes:
 //     0   1    format version, 1
@@ -23,8 +22,6 @@
 #include <vector>
 
 #include "core/event_store.h"
-#include "platform/disk.h"
-#include "shell/messages.h"
 
 namespace zrk {
 
@@ -33,7 +30,7 @@ inline constexpr std::size_t kEventHeaderSize = 211;
 inline constexpr int kStoredClassCounters = 58;  // indices 1..58
 inline constexpr std::size_t kEventFileMaxSize = kEventHeaderSize + kRecordSize * kMaxRecords;
 
-// The size estimate given to CheckTargetFile before saving N records.
+// The size estimate of the free-space check before saving N records.
 constexpr std::uint32_t eventFileSpaceEstimate(int count) {
   return 145u * static_cast<std::uint32_t>(count < 0 ? 0 : count) + 210u;
 }
@@ -52,18 +49,5 @@ enum class EventFileRead {
 // they are); sets current to 1, or 0 without records. Record slots past the
 // new count are not touched. On BadVersion the store is unchanged.
 EventFileRead decodeEventFile(std::span<const std::uint8_t> bytes, EventStore& store);
-
-enum class CheckResult { Ok, Exists, NoSpace, DeviceError };
-
-// Before writing `dosPath`: Exists when a non-empty file is there; NoSpace
-// when `needed` (0 = existence only) exceeds the free space plus the old
-// file's length; DeviceError (reported already) when a device error is
-// pending, e.g. for a drive that is not ready. Precedence: DeviceError,
-// NoSpace, Exists.
-CheckResult CheckTargetFile(std::string_view dosPath, std::uint32_t needed, const MessageContext& context,
-                            const platform::Disk& disk);
-
-// Free bytes on the drive of the current directory.
-std::uint32_t FreeSpaceOnCurrentDrive(const platform::Disk& disk);
 
 }  // namespace zrk

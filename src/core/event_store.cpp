@@ -1,9 +1,6 @@
 #include "core/event_store.h"
 
-#include "core/entry_screen.h"
-#include "core/menu_states.h"
 #include "core/settings.h"
-#include "shell/program.h"
 
 namespace zrk {
 
@@ -36,13 +33,6 @@ void ResetEventStore(EventStore& store, const Settings& settings, int currentYea
   store.workingDirectory = std::string(text(settings.lastSaveDirectory));
   store.previousFileName.clear();
   store.dialogCopy = store.header;
-}
-
-void NewEvent(Program& program) {
-  ResetEventStore(program.store, program.settings, program.currentYear);
-  GreyForNewEvent(program);
-  ShowEventName(program);
-  ShowScrollBar(program);
 }
 
 }  // namespace zrk

@@ -41,7 +41,6 @@ struct EventStore {
 namespace zrk {
 
 struct Settings;
-struct Program;
 
 // JAHR of a new event: the year minus 2000 (plus 100 before 2000), no leading zero.
 std::string DefaultYearText(int year);
@@ -50,8 +49,5 @@ std::string DefaultYearText(int year);
 void NewBlankRecord(EventStore& store, int k, const Settings& settings);
 // Empties the store and its header; record slots are not cleared.
 void ResetEventStore(EventStore& store, const Settings& settings, int currentYear);
-// ResetEventStore, then greys the items that need records, shows "namenlos"
-// and the scroll-bar marker.
-void NewEvent(Program& program);
 
 }  // namespace zrk

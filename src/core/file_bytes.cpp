@@ -46,7 +46,26 @@ class ReadHandle {
   std::uint64_t length_ = 0;
 };
 
+ReadFault gReadFault;
+
+// The bytes that may still be read before the injected fault fires.
+std::size_t allowedBeforeFault(std::size_t got, std::size_t wanted) {
+  if (gReadFault.err == 0) return wanted - got;
+  return gReadFault.afterBytes > got ? std::min(wanted, gReadFault.afterBytes) - got : 0;
+}
+
+// The errno of the injected fault once `got` bytes were read; it fires once.
+int takeReadFault(std::size_t got) {
+  if (gReadFault.err == 0 || got < gReadFault.afterBytes) return 0;
+  const int err = gReadFault.err;
+  gReadFault = ReadFault{};
+  return err;
+}
+
 }  // namespace
+
+void injectReadFault(const ReadFault& fault) { gReadFault = fault; }
+void clearReadFault() { gReadFault = ReadFault{}; }
 
 FileBytes readFileBytes(const std::filesystem::path& hostPath, std::size_t limit,
                         platform::DeviceErrors& errors) {
@@ -59,10 +78,11 @@ FileBytes readFileBytes(const std::filesystem::path& hostPath, std::size_t limit
   result.bytes.resize(wanted);
   std::size_t got = 0;
   while (got < wanted) {
-    const ssize_t n = ::read(file.fd(), result.bytes.data() + got, wanted - got);
-    if (n < 0 && errno == EINTR) continue;
+    const int injected = takeReadFault(got);
+    const ssize_t n = injected ? -1 : ::read(file.fd(), result.bytes.data() + got, allowedBeforeFault(got, wanted));
+    if (n < 0 && !injected && errno == EINTR) continue;
     if (n < 0) {
-      errors.recordErrno(errno, platform::IoDirection::Read);
+      errors.recordErrno(injected ? injected : errno, platform::IoDirection::Read);
       result.bytes.resize(got);
       result.status = FileRead::ReadError;
       return result;

@@ -21,6 +21,15 @@ struct FileBytes {
   std::uint64_t length = 0;         // the file's length on disk
 };
 
+// Test hook: the next read of a file fails as the host would (errno `err`)
+// once `afterBytes` bytes of it were read; it fires once, then clears itself.
+struct ReadFault {
+  int err = 0;
+  std::size_t afterBytes = 0;
+};
+void injectReadFault(const ReadFault& fault);  // tests only
+void clearReadFault();
+
 // Reads at most `limit` bytes from the start of the file. On ReadError,
 // `bytes` holds what was read before the failure.
 FileBytes readFileBytes(const std::filesystem::path& hostPath, std::size_t limit,

@@ -156,14 +156,11 @@ double TimeToSecondsUnchecked(std::string_view text) {
   return hours + minutes + seconds + fraction;
 }
 
-double TimeToSeconds(std::string_view text, const MessageContext& context) {
+LimitedSeconds TimeToSeconds(std::string_view text) {
   const double total = TimeToSecondsUnchecked(text);
   // Written so that a total that is not a number (inf - inf) fails the test too.
-  if (!(total < kTimeLimitSeconds)) {
-    MessageBox(context, kTimeLimitMessage);
-    return kOverLimitSeconds;
-  }
-  return total;
+  if (!(total < kTimeLimitSeconds)) return {kOverLimitSeconds, true};
+  return {total, false};
 }
 
 void SecondsToTimeText(double seconds, TimeText& timeText) {
@@ -179,14 +176,18 @@ void SecondsToTimeText(double seconds, TimeText& timeText) {
   setText(timeText, buffer);
 }
 
-void ComputeAllSeconds(const EventStore& store, SecondsTable& table, const MessageContext& context) {
+int ComputeAllSeconds(const EventStore& store, SecondsTable& table) {
   table.fill(0.0);
+  int overLimit = 0;
   const int count = std::clamp<int>(store.count, 0, kMaxRecords);
   for (int k = 1; k <= count; ++k) {
     const ParticipantRecord& record = store.record(k);
     if (isEmpty(record.ZEIT)) continue;
-    table[static_cast<std::size_t>(k)] = TimeToSeconds(text(record.ZEIT), context);
+    const LimitedSeconds seconds = TimeToSeconds(text(record.ZEIT));
+    table[static_cast<std::size_t>(k)] = seconds.value;
+    if (seconds.overLimit) ++overLimit;
   }
+  return overLimit;
 }
 
 }  // namespace zrk

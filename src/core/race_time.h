@@ -5,7 +5,7 @@
 // A time lives in the record as text (ZEIT) and is stored as produced; it is
 // converted to seconds only to compare or add times. Converted values are
 // limited to 3 500 000 seconds: beyond that message 54 is shown and 61 is
-// used instead.
+// used instead; the caller shows the message.
 
 #include <array>
 #include <string>
@@ -14,7 +14,6 @@
 #include "core/event_store.h"
 #include "base/text_slot.h"
 #include "platform/clock.h"
-#include "shell/messages.h"
 
 namespace zrk {
 
@@ -25,7 +24,6 @@ using TimeText = TextSlot<11>;
 
 inline constexpr double kTimeLimitSeconds = 3'500'000.0;
 inline constexpr double kOverLimitSeconds = 61.0;
-inline constexpr int kTimeLimitMessage = 54;
 
 // The clock reading in the form of stopwatch mode 0..3 (another mode is
 // taken as 0):
@@ -47,9 +45,14 @@ void ReadClock(const platform::RaceClock& clock, int stopwatchMode, TimeText& ti
 // 0. No limit applied; not finite for absurd exponents.
 double TimeToSecondsUnchecked(std::string_view text);
 
-// As TimeToSecondsUnchecked, but a total at or above 3 500 000 seconds (or
-// one that is not a number at all) shows message 54 and gives 61.
-double TimeToSeconds(std::string_view text, const MessageContext& context);
+// Seconds of a time text, limited: a total at or above 3 500 000 seconds (or
+// one that is not a number at all) gives 61 and marks the time as over the
+// limit, for which the caller shows message 54.
+struct LimitedSeconds {
+  double value = 0.0;
+  bool overLimit = false;
+};
+LimitedSeconds TimeToSeconds(std::string_view text);
 
 // Writes H:MM:SS (hours without leading zeros) into `timeText`, the fraction
 // cut towards zero. The buffer holds totals below 10 000 hours; a larger
@@ -60,8 +63,9 @@ void SecondsToTimeText(double seconds, TimeText& timeText);
 // and for the unused slot 0 and the slots past `count`.
 using SecondsTable = std::array<double, kMaxRecords + 1>;
 
-// Fills `table` from the ZEIT of records 1..count. A time over the limit
-// shows message 54 once per such record and counts as 61 seconds.
-void ComputeAllSeconds(const EventStore& store, SecondsTable& table, const MessageContext& context);
+// Fills `table` from the ZEIT of records 1..count; a time over the limit
+// counts as 61 seconds. Returns how many were over the limit: message 54 is
+// shown once for each.
+int ComputeAllSeconds(const EventStore& store, SecondsTable& table);
 
 }  // namespace zrk

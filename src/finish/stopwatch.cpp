@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "core/race_time.h"
-#include "shell/messages.h"
-#include "shell/program.h"
-#include "shell/status_line.h"
+#include "app/messages.h"
+#include "app/program.h"
+#include "app/status_line.h"
 #include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"

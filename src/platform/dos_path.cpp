@@ -121,4 +121,16 @@ char separatorFor(std::string_view typedPath) {
   return slash && !backslash ? '/' : '\\';
 }
 
+MappedPath mapDosPathRecording(std::string_view dosPath, DeviceErrors& errors) {
+  MappedPath mapped = mapDosPath(dosPath);
+  if (!mapped.ok && mapped.criticalError >= 0) errors.record(mapped.criticalError);
+  return mapped;
+}
+
+std::string WithSeparator(std::string_view directory) {
+  std::string out(directory.substr(0, directory.find('\0')));
+  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += separatorFor(out);
+  return out;
+}
+
 }  // namespace zrk::platform

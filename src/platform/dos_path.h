@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/device_errors.h"
+
 namespace zrk::platform {
 
 struct MappedPath {
@@ -27,9 +29,14 @@ struct MappedPath {
 
 MappedPath mapDosPath(std::string_view dosPath);
 MappedPath mapDosPath(std::string_view dosPath, const std::filesystem::path& currentDirectory);
+// mapDosPath, recording the critical error of a drive that is not ready.
+MappedPath mapDosPathRecording(std::string_view dosPath, DeviceErrors& errors);
 
 // The separator to append to a typed directory: "/" when it uses "/" and no
 // "\", else "\".
 char separatorFor(std::string_view typedPath);
+// The directory text with a separator appended when it is not empty and
+// does not end in one ("/" when it uses "/" and no "\").
+std::string WithSeparator(std::string_view directory);
 
 }  // namespace zrk::platform

@@ -1,9 +1,9 @@
 #include "shell/colour_commands.h"
 
-#include "core/colour_scheme.h"
-#include "core/entry_screen.h"
-#include "shell/program.h"
-#include "shell/status_line.h"
+#include "app/colour_scheme.h"
+#include "app/entry_screen.h"
+#include "app/program.h"
+#include "app/status_line.h"
 
 namespace zrk {
 

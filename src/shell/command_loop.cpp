@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "core/age_class_dialog.h"
-#include "core/entry_screen.h"
-#include "core/event_file_commands.h"
-#include "core/save_as_dialog.h"
-#include "core/menu_states.h"
+#include "shell/age_class_dialog.h"
+#include "app/entry_screen.h"
+#include "shell/event_file_commands.h"
+#include "shell/save_as_dialog.h"
+#include "app/menu_states.h"
 #include "shell/colour_commands.h"
-#include "shell/menu_table.h"
-#include "shell/messages.h"
+#include "app/menu_table.h"
+#include "app/messages.h"
 #include "shell/paging.h"
-#include "shell/program.h"
-#include "shell/status_line.h"
+#include "app/program.h"
+#include "app/status_line.h"
 #include "finish/stopwatch.h"
 #include "ui/keys.h"
 

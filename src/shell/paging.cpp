@@ -1,8 +1,8 @@
 #include "shell/paging.h"
 
-#include "core/entry_screen.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "app/entry_screen.h"
+#include "app/messages.h"
+#include "app/program.h"
 #include "ui/keys.h"
 
 namespace zrk {

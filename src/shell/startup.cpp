@@ -1,19 +1,21 @@
 #include "shell/startup.h"
 
 #include "core/age_classes.h"
-#include "core/colour_scheme.h"
-#include "core/entry_screen.h"
-#include "core/event_file_commands.h"
+#include "app/new_event.h"
+#include "app/colour_scheme.h"
+#include "app/entry_screen.h"
+#include "shell/event_file_commands.h"
 #include "core/event_store.h"
-#include "core/menu_states.h"
+#include "app/menu_states.h"
 #include "finish/stopwatch.h"
 #include "shell/colour_commands.h"
 #include "shell/command_loop.h"
-#include "shell/menu_table.h"
-#include "shell/messages.h"
-#include "shell/program.h"
-#include "shell/settings_file.h"
-#include "shell/status_line.h"
+#include "app/menu_table.h"
+#include "app/messages.h"
+#include "app/program.h"
+#include "shell/settings_io.h"
+#include "shell/age_class_file.h"
+#include "app/status_line.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -70,7 +72,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
 void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
   if (program.stopwatchRunning) TimeDialog(program);
-  if (!SaveSettings(program.settings, program.messages())) MessageBox(program.messages(), 22);
+  if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
 }
 
 // The terminal went away (hang-up, closed window) without a quit: nobody can

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/fake_host.h"
+#include "support/age_class_fixture.h"
 #include "support/message_probe.h"
 
 namespace zrk {
@@ -159,31 +160,8 @@ TEST(DeriveAgeClass, SetsIndexAndNameOfTheRecord) {
 
 // ---- ZRK.$$$ ----
 
-// One 9-byte record as the file holds it, made by hand.
-std::vector<std::uint8_t> classRecord(std::string_view name, std::uint16_t minAge, std::uint16_t maxAge) {
-  std::vector<std::uint8_t> r(9, 0);
-  for (std::size_t i = 0; i < name.size() && i < 5; ++i) r[i] = static_cast<std::uint8_t>(name[i]);
-  r[5] = static_cast<std::uint8_t>(minAge & 0xFF);
-  r[6] = static_cast<std::uint8_t>(minAge >> 8);
-  r[7] = static_cast<std::uint8_t>(maxAge & 0xFF);
-  r[8] = static_cast<std::uint8_t>(maxAge >> 8);
-  return r;
-}
-
-// A valid file: slot i is named "M<i>" (men) or "W<i>" with the ages i, i + 1.
-std::string nameInFile(int slot) { return (slot <= 29 ? "M" : "W") + std::to_string(slot); }
-
-std::vector<std::uint8_t> validClassFile() {
-  std::vector<std::uint8_t> file;
-  for (int i = 1; i <= 58; ++i) {
-    const auto r = classRecord(nameInFile(i), static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1));
-    file.insert(file.end(), r.begin(), r.end());
-  }
-  return file;
-}
-
 TEST(AgeClassFile, ValidFileIsTakenOverAndWrittenBackIdentically) {
-  const auto file = validClassFile();
+  const auto file = test::validClassFile();
   ASSERT_EQ(file.size(), kAgeClassFileSize);
   AgeClassTable t = startupAgeClasses();
   setText(t.slots[0].name, "????");
@@ -199,7 +177,7 @@ TEST(AgeClassFile, ValidFileIsTakenOverAndWrittenBackIdentically) {
 }
 
 TEST(AgeClassFile, FiveCharacterNamesAreTerminated) {
-  auto file = classRecord("M ABC", 1, 2);
+  auto file = test::classRecord("M ABC", 1, 2);
   AgeClassTable t = startupAgeClasses();
   t.slots[1].name.fill('Z');
   EXPECT_TRUE(decodeAgeClasses(file, t));
@@ -221,7 +199,7 @@ TEST(AgeClassFile, AnAgeAbove99StopsReading) {
     bool inMaximum;
   } const cases[] = {{7, true}, {3, false}, {58, true}};
   for (const auto& c : cases) {
-    auto file = validClassFile();
+    auto file = test::validClassFile();
     const std::size_t offset = static_cast<std::size_t>(c.slot - 1) * 9 + (c.inMaximum ? 7 : 5);
     file[offset] = 100;
     AgeClassTable t = startupAgeClasses();
@@ -235,8 +213,8 @@ TEST(AgeClassFile, AnAgeAbove99StopsReading) {
       EXPECT_EQ(bad.minAge, 0);
       EXPECT_EQ(bad.maxAge, 33);  // not read
     }
-    EXPECT_EQ(nameOf(t, c.slot - 1), nameInFile(c.slot - 1));
-    EXPECT_EQ(nameOf(t, c.slot), nameInFile(c.slot));
+    EXPECT_EQ(nameOf(t, c.slot - 1), test::nameInFile(c.slot - 1));
+    EXPECT_EQ(nameOf(t, c.slot), test::nameInFile(c.slot));
     for (int i = c.slot + 1; i <= 58; ++i) {
       EXPECT_EQ(nameOf(t, i), nameOf(startupAgeClasses(), i)) << i;
       EXPECT_EQ(t.slots[static_cast<std::size_t>(i)].maxAge, 0) << i;
@@ -245,7 +223,7 @@ TEST(AgeClassFile, AnAgeAbove99StopsReading) {
 }
 
 TEST(AgeClassFile, AWrongFirstLetterStopsReading) {
-  auto file = validClassFile();
+  auto file = test::validClassFile();
   file[9 * 9] = 'm';  // slot 10: only 'M' and 'W' begin a class name
   AgeClassTable t = startupAgeClasses();
   EXPECT_FALSE(decodeAgeClasses(file, t));
@@ -256,7 +234,7 @@ TEST(AgeClassFile, AWrongFirstLetterStopsReading) {
 }
 
 TEST(AgeClassFile, AFileCutAnywhereIsReadUpToItsLastWholeField) {
-  const auto file = validClassFile();
+  const auto file = test::validClassFile();
   for (std::size_t length = 0; length <= file.size(); ++length) {
     AgeClassTable t = startupAgeClasses();
     const bool valid = decodeAgeClasses(std::span(file).first(length), t);
@@ -269,130 +247,12 @@ TEST(AgeClassFile, AFileCutAnywhereIsReadUpToItsLastWholeField) {
       const AgeClass& c = t.slots[i];
       const bool nameRead = i <= wholeRecords || (i == wholeRecords + 1 && tail >= 5);
       const bool minRead = i <= wholeRecords || (i == wholeRecords + 1 && tail >= 7);
-      const std::string expectedName = nameInFile(static_cast<int>(i));
+      const std::string expectedName = test::nameInFile(static_cast<int>(i));
       EXPECT_EQ(text(c.name), nameRead ? std::string_view(expectedName) : nameOf(startupAgeClasses(), static_cast<int>(i)))
           << length << " slot " << i;
       EXPECT_EQ(c.minAge, minRead ? static_cast<int>(i) : 0) << length << " slot " << i;
       EXPECT_EQ(c.maxAge, i <= wholeRecords ? static_cast<int>(i + 1) : 0) << length << " slot " << i;
     }
-  }
-}
-
-std::vector<std::uint8_t> bytesOf(const std::optional<std::string>& s) {
-  if (!s) return {};
-  return {s->begin(), s->end()};
-}
-std::string asString(std::span<const std::uint8_t> b) { return {b.begin(), b.end()}; }
-
-TEST(LoadAgeClasses, WithoutAFileTheBuiltInRuleAppliesSilently) {
-  test::TempWorkDir dir;
-  test::MessageProbe probe;
-  AgeClassTable t = startupAgeClasses();
-  t.customClasses = true;
-  EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
-  EXPECT_FALSE(t.customClasses);
-  EXPECT_TRUE(probe.messages().empty());
-}
-
-TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
-  test::TempWorkDir dir;
-  dir.writeFile("zrk.$$$", asString(validClassFile()));
-  test::MessageProbe probe;
-  AgeClassTable t = startupAgeClasses();
-  EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
-  EXPECT_TRUE(t.customClasses);
-  EXPECT_EQ(nameOf(t, 30), "W30");
-  EXPECT_TRUE(probe.messages().empty());
-  EXPECT_EQ(probe.console.windowDepth(), 0);  // the notice is gone
-}
-
-TEST(LoadAgeClasses, ABadFileShowsMessage56) {
-  struct Case {
-    std::string content;
-  } const cases[] = {{std::string("ERR!\0", 5)}, {""}, {"M 1"}};
-  for (const auto& c : cases) {
-    test::TempWorkDir dir;
-    dir.writeFile("ZRK.$$$", c.content);
-    test::MessageProbe probe;
-    AgeClassTable t = startupAgeClasses();
-    EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
-    EXPECT_FALSE(t.customClasses);
-    EXPECT_EQ(probe.messages(), std::vector<int>{56});
-  }
-}
-
-TEST(LoadAgeClasses, ADirectoryOfThatNameIsNoFile) {
-  test::TempWorkDir dir;
-  std::filesystem::create_directory(dir.path() / "ZRK.$$$");
-  test::MessageProbe probe;
-  AgeClassTable t = startupAgeClasses();
-  EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
-  EXPECT_TRUE(probe.messages().empty());
-}
-
-TEST(SaveAgeClasses, WritesTheTableAndReadsBackTheSame) {
-  test::TempWorkDir dir;
-  test::MessageProbe probe;
-  const test::FakeDisk disk(1000);  // exactly enough
-  AgeClassTable t = startupAgeClasses();
-  EXPECT_TRUE(decodeAgeClasses(validClassFile(), t));
-  EXPECT_TRUE(SaveAgeClasses(t, probe.context(), disk));
-  const auto written = bytesOf(dir.readFile("ZRK.$$$"));
-  EXPECT_EQ(written, validClassFile());
-  EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"});
-  EXPECT_TRUE(probe.messages().empty());
-  AgeClassTable back = startupAgeClasses();
-  EXPECT_TRUE(LoadAgeClasses(back, probe.context()));
-  EXPECT_EQ(nameOf(back, 44), "W44");
-  EXPECT_EQ(back.slots[44].maxAge, 45);
-}
-
-TEST(SaveAgeClasses, TooLittleSpaceWritesNothingAndCountsAsDone) {
-  test::TempWorkDir dir;
-  dir.writeFile("ZRK.$$$", "old");
-  const test::FakeDisk disk(999);
-  {
-    test::MessageProbe probe;
-    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
-    EXPECT_EQ(probe.messages(), std::vector<int>{29});
-  }
-  {
-    // A pending device error is shown instead of message 29.
-    test::MessageProbe probe;
-    probe.errors.record(2);
-    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
-    EXPECT_EQ(probe.messages(), std::vector<int>{2});
-  }
-  EXPECT_EQ(dir.readFile("ZRK.$$$"), "old");
-}
-
-TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
-  using Step = platform::WriteFault::Step;
-  struct Case {
-    Step step;
-    int err;
-    std::size_t afterBytes;
-    std::vector<int> messages;
-  } const cases[] = {
-      {Step::Create, EACCES, 0, {12}},  // an ordinary failure: the general message
-      {Step::Create, EROFS, 0, {0}},
-      {Step::Write, EIO, 0, {10}},     // the head step
-      {Step::Write, ENOSPC, 100, {10}},  // the rest
-      {Step::Sync, EIO, 0, {10}},
-      {Step::Rename, EACCES, 0, {12}},
-  };
-  for (const auto& c : cases) {
-    test::TempWorkDir dir;
-    dir.writeFile("ZRK.$$$", "previous content");
-    test::MessageProbe probe;
-    const test::FakeDisk disk;
-    {
-      const test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
-      EXPECT_FALSE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk)) << static_cast<int>(c.step);
-    }
-    EXPECT_EQ(dir.readFile("ZRK.$$$"), "previous content") << static_cast<int>(c.step);
-    EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"}) << static_cast<int>(c.step);
-    EXPECT_EQ(probe.messages(), c.messages) << static_cast<int>(c.step);
   }
 }
 

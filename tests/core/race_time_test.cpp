@@ -48,11 +48,11 @@ TEST(TimeToSeconds, ReadsTheTextFromItsEnd) {
   }
 }
 
-TEST(TimeToSeconds, LimitsTheResultWithMessage54) {
+TEST(TimeToSeconds, LimitsTheResultAndMarksItForMessage54) {
   struct LimitCase {
     std::string_view text;
     double seconds;
-    bool message;
+    bool overLimit;
   };
   const LimitCase cases[] = {
       {"999999:00", 61, true},
@@ -63,9 +63,9 @@ TEST(TimeToSeconds, LimitsTheResultWithMessage54) {
       {"-5:00", -300, false},
   };
   for (const auto& c : cases) {
-    test::MessageProbe probe;
-    EXPECT_EQ(TimeToSeconds(c.text, probe.context()), c.seconds) << c.text;
-    EXPECT_EQ(probe.messages(), c.message ? std::vector<int>{54} : std::vector<int>{}) << c.text;
+    const LimitedSeconds seconds = TimeToSeconds(c.text);
+    EXPECT_EQ(seconds.value, c.seconds) << c.text;
+    EXPECT_EQ(seconds.overLimit, c.overLimit) << c.text;
   }
 }
 
@@ -157,15 +157,13 @@ TEST(ComputeAllSeconds, FillsRecordsOneToCount) {
   store.count = 3;
   SecondsTable table;
   table.fill(-1);
-  test::MessageProbe probe;
-  ComputeAllSeconds(store, table, probe.context());
+  EXPECT_EQ(ComputeAllSeconds(store, table), 1);  // one time over the limit
   EXPECT_EQ(table[0], 0);
   EXPECT_EQ(table[1], 60);
   EXPECT_EQ(table[2], 0);
   EXPECT_EQ(table[3], 61);
   EXPECT_EQ(table[4], 0);
   EXPECT_EQ(table[900], 0);
-  EXPECT_EQ(probe.messages(), std::vector<int>{54});
 }
 
 TEST(ComputeAllSeconds, EmptyStoreLeavesEveryEntryZero) {
@@ -173,8 +171,7 @@ TEST(ComputeAllSeconds, EmptyStoreLeavesEveryEntryZero) {
   setText(store.record(1).ZEIT, "1:00");
   SecondsTable table;
   table.fill(7);
-  test::MessageProbe probe;
-  ComputeAllSeconds(store, table, probe.context());
+  EXPECT_EQ(ComputeAllSeconds(store, table), 0);
   for (double s : table) EXPECT_EQ(s, 0);
 }
 

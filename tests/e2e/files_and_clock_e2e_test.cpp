@@ -9,7 +9,7 @@
 #include <iterator>
 
 #include "core/event_file.h"
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 #include "support/fake_host.h"
 #include "support/tmux_session.h"
 #include "base/cp437.h"

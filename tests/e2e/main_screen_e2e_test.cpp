@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 #include "support/tmux_session.h"
 
 namespace zrk {

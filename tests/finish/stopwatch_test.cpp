@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "shell/status_line.h"
+#include "app/status_line.h"
 #include "support/test_program.h"
 #include "base/cp437.h"
 #include "ui/keys.h"

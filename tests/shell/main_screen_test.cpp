@@ -1,14 +1,15 @@
 // The main screen: entry screen, colours, scroll bar, menu states, paging.
 #include <gtest/gtest.h>
 
-#include "core/entry_screen.h"
+#include "app/new_event.h"
+#include "app/entry_screen.h"
 #include "core/event_file.h"
-#include "core/menu_states.h"
+#include "app/menu_states.h"
 #include "shell/command_loop.h"
-#include "shell/menu_table.h"
+#include "app/menu_table.h"
 #include "shell/paging.h"
 #include "shell/startup.h"
-#include "shell/status_line.h"
+#include "app/status_line.h"
 #include "support/test_program.h"
 #include "base/cp437.h"
 #include "ui/keys.h"

@@ -8,7 +8,7 @@
 
 #include "core/settings.h"
 #include "platform/device_errors.h"
-#include "shell/messages.h"
+#include "app/messages.h"
 #include "support/recording_backend.h"
 #include "ui/console.h"
 

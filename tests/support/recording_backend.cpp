@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "shell/messages.h"
+#include "app/messages.h"
 
 namespace zrk::test {
 namespace {

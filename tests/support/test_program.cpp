@@ -1,6 +1,6 @@
 #include "support/test_program.h"
 
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 #include "shell/startup.h"
 #include "base/cp437.h"
 

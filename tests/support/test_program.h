@@ -11,7 +11,7 @@
 
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/program.h"
+#include "app/program.h"
 #include "support/fake_host.h"
 #include "support/recording_backend.h"
 #include "ui/console.h"

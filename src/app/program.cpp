@@ -1,6 +1,6 @@
-#include "shell/program.h"
+#include "app/program.h"
 
-#include "core/colour_scheme.h"
+#include "app/colour_scheme.h"
 
 namespace zrk {
 

@@ -1,18 +1,13 @@
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 
 #include <algorithm>
 #include <vector>
 
 #include "base/byte_cursor.h"
-#include "core/file_bytes.h"
-#include "platform/atomic_file.h"
-#include "platform/dos_path.h"
-#include "base/cp437.h"
 
 namespace zrk {
 namespace {
 
-constexpr std::string_view kFileName = "ZRK.INI";
 constexpr std::size_t kFileNameLength = 8;
 constexpr std::size_t kDirectoryLength = 70;
 constexpr std::size_t kClubLength = 20;
@@ -107,38 +102,6 @@ bool decodeSettings(std::span<const std::uint8_t> bytes, Settings& s, int curren
   return true;
 }
 
-bool LoadSettings(Settings& settings, const MessageContext& context, int currentYear) {
-  const platform::MappedPath path = platform::mapDosPath(kFileName);
-  FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kSettingsFileSize, context.errors);
-  if (file.status != FileRead::Ok) {
-    TakeCriticalError(context);
-    return false;
-  }
-  bool loaded = false;
-  {
-    BusyNotice notice(context.console, "Öffne ZRK.INI!"_cp);
-    loaded = decodeSettings(file.bytes, settings, currentYear);
-  }
-  return loaded;
-}
 
-bool SaveSettings(const Settings& settings, const MessageContext& context) {
-  const platform::MappedPath path = platform::mapDosPath(kFileName);
-  platform::AtomicFile file(&context.errors);
-  if (!path.ok || !file.create(path.host)) {
-    TakeCriticalError(context);
-    return false;
-  }
-  bool written = false;
-  {
-    BusyNotice notice(context.console, "Speichere ZRK.INI!"_cp);
-    const auto bytes = encodeSettings(settings);
-    written = file.write(std::span<const std::uint8_t>(bytes)) && file.commit();
-  }
-  // A write that failed without a device error still fails the save.
-  const bool deviceError = TakeCriticalError(context);
-  return written && !deviceError;
-}
 
 }  // namespace zrk

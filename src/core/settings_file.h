@@ -1,5 +1,5 @@
 #pragma once
-// The settings file ZRK.INI in the current directory.
+// The layout of the settings file ZRK.INI.
 //
 // Layout, 378 bytes, little-endian, no gaps:
 //     0   1  format version, 1
@@ -26,7 +26,6 @@
 #include <span>
 
 #include "core/settings.h"
-#include "shell/messages.h"
 
 namespace zrk {
 
@@ -39,13 +38,5 @@ std::array<std::uint8_t, kSettingsFileSize> encodeSettings(const Settings& setti
 // nothing changed, when the version byte is not 1 or missing. `currentYear`
 // replaces a default year of birth above 2100.
 bool decodeSettings(std::span<const std::uint8_t> bytes, Settings& settings, int currentYear);
-
-// Reads ZRK.INI. False when it is missing or unreadable (a pending device
-// error is reported) or of another version; the defaults then stay.
-bool LoadSettings(Settings& settings, const MessageContext& context, int currentYear);
-
-// Writes ZRK.INI; the previous file stays as it was when that fails. False
-// on failure (a pending device error is reported).
-bool SaveSettings(const Settings& settings, const MessageContext& context);
 
 }  // namespace zrk

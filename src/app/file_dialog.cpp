@@ -1,4 +1,4 @@
-#include "shell/file_dialog.h"
+#include "app/file_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -8,8 +8,8 @@
 #include "base/text_slot.h"
 #include "platform/dir_search.h"
 #include "platform/dos_path.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "app/messages.h"
+#include "app/program.h"
 #include "base/cp437.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
@@ -157,7 +157,7 @@ std::string FileSelection::run() {
   console_.setInsertMode(insert);
   files_.clear();
   if (outcome_ == Outcome::Cancelled) return {};
-  return WithSeparator(directory_) + selected_;
+  return platform::WithSeparator(directory_) + selected_;
 }
 
 void FileSelection::drawDialog() {
@@ -216,7 +216,7 @@ void FileSelection::readList() {
   // field lists everything. The caller's mask was checked on opening.
   if (isEmpty(nameText_)) setText(nameText_, kAllFiles);
   showName();
-  directory_ = WithSeparator(directory_);
+  directory_ = platform::WithSeparator(directory_);
   showDirectory();
   int criticalError = -1;
   // Longer host names are dropped before the cut, so the cut keeps 256 names
@@ -391,7 +391,7 @@ void FileSelection::ok() {
     place_ = Place::Name;
     return;
   }
-  if (platform::fileExists(WithSeparator(directory_) + selected_)) {
+  if (platform::fileExists(platform::WithSeparator(directory_) + selected_)) {
     outcome_ = Outcome::Chosen;
     return;
   }
@@ -424,12 +424,6 @@ bool IsShortFileName(std::string_view name) {
       dot == std::string_view::npos ? std::string_view{} : name.substr(dot + 1);
   return !base.empty() && base.size() <= 8 && extension.size() <= 3 &&
          extension.find('.') == std::string_view::npos;
-}
-
-std::string WithSeparator(std::string_view directory) {
-  std::string out(directory.substr(0, directory.find('\0')));
-  if (!out.empty() && out.back() != '\\' && out.back() != '/') out += platform::separatorFor(out);
-  return out;
 }
 
 std::string FileDialog(const MessageContext& context, std::string& directory, std::string_view title,

@@ -1,6 +1,6 @@
 // Saving and opening the event file, and the file commands New, Open, Save,
 // re-opening the last event and opening from the command line.
-#include "core/event_file_commands.h"
+#include "shell/event_file_commands.h"
 
 #include <gtest/gtest.h>
 

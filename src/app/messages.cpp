@@ -1,9 +1,9 @@
-#include "shell/messages.h"
+#include "app/messages.h"
 
 #include <algorithm>
 #include <array>
 
-#include "core/colour_scheme.h"
+#include "app/colour_scheme.h"
 #include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/window.h"

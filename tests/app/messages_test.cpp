@@ -1,4 +1,4 @@
-#include "shell/messages.h"
+#include "app/messages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/age_class_dialog.h"
+#include "shell/age_class_dialog.h"
 
 #include <algorithm>
 #include <array>
@@ -8,9 +8,10 @@
 #include <utility>
 
 #include "core/age_classes.h"
-#include "core/entry_screen.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "shell/age_class_file.h"
+#include "app/entry_screen.h"
+#include "app/messages.h"
+#include "app/program.h"
 #include "base/cp437.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"

@@ -1,4 +1,4 @@
-#include "shell/menu_table.h"
+#include "app/menu_table.h"
 
 #include <algorithm>
 #include <array>

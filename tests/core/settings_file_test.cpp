@@ -1,4 +1,4 @@
-#include "shell/settings_file.h"
+#include "core/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 
 #include "support/fake_host.h"
 #include "support/message_probe.h"
+#include "support/settings_fixture.h"
 
 namespace zrk {
 namespace {
@@ -16,38 +17,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 constexpr int kYear = 2024;
 
-// A settings file made by hand, every member away from its default.
-Bytes handMadeFile() {
-  Bytes b(378, 0);
-  const auto put = [&](std::size_t at, std::string_view s) { std::copy(s.begin(), s.end(), b.begin() + static_cast<long>(at)); };
-  b[0] = 1;
-  put(1, "95SILV");
-  put(10, "C:\\RENNEN\\");
-  b[10 + 72] = 'r';  // a remnant behind the NUL
-  put(83, "A:\\");
-  b[156] = 0;        // juniorClass off
-  b[157] = 1;        // tenYearBands on
-  b[158] = 0;        // schoolClasses off
-  b[159] = 1;        // autoSave on
-  b[160] = 0;        // beepOn off
-  b[161] = 3;        // stopwatchMode
-  b[162] = 0xB2;     // 1970
-  b[163] = 0x07;
-  b[164] = 3;        // birthYearCursor
-  b[165] = 'W';
-  b[166] = 4;
-  b[167] = 5;
-  for (int k = 0; k < 10; ++k) put(168 + 21 * static_cast<std::size_t>(k), "Verein " + std::to_string(k + 1));
-  return b;
-}
-
-Bytes encoded(const Settings& s) {
-  const auto a = encodeSettings(s);
-  return {a.begin(), a.end()};
-}
-
 TEST(SettingsFile, HandMadeFileIsReadAndWrittenBackIdentically) {
-  const Bytes file = handMadeFile();
+  const Bytes file = test::handMadeSettingsFile();
   Settings s;
   ASSERT_TRUE(decodeSettings(file, s, kYear));
   EXPECT_EQ(text(s.lastFileName), "95SILV");
@@ -66,11 +37,11 @@ TEST(SettingsFile, HandMadeFileIsReadAndWrittenBackIdentically) {
   EXPECT_EQ(s.menuScheme, 5);
   EXPECT_EQ(text(s.clubKeys[0]), "Verein 1");
   EXPECT_EQ(text(s.clubKeys[9]), "Verein 10");
-  EXPECT_EQ(encoded(s), file);
+  EXPECT_EQ(test::encodedSettings(s), file);
 }
 
 TEST(SettingsFile, DefaultsAreWrittenAsSuch) {
-  const Bytes b = encoded(Settings{});
+  const Bytes b = test::encodedSettings(Settings{});
   ASSERT_EQ(b.size(), 378u);
   EXPECT_EQ(b[0], 1);
   EXPECT_EQ((Bytes(b.begin() + 156, b.begin() + 168)),
@@ -101,7 +72,7 @@ TEST(SettingsFile, OutOfRangeValuesAreRepaired) {
       {167, 9, [](const Settings& s) { return s.menuScheme == 1; }, "menuScheme 9"},
   };
   for (const auto& c : cases) {
-    Bytes file = handMadeFile();
+    Bytes file = test::handMadeSettingsFile();
     file[c.offset] = c.value;
     Settings s;
     ASSERT_TRUE(decodeSettings(file, s, kYear)) << c.what;
@@ -112,7 +83,7 @@ TEST(SettingsFile, OutOfRangeValuesAreRepaired) {
 TEST(SettingsFile, BirthYearOutside1900To2100BecomesTheCurrentYear) {
   for (const auto& [stored, loaded] : {std::pair{2150, kYear}, std::pair{2100, 2100}, std::pair{-1, kYear},
                                        std::pair{1899, kYear}, std::pair{1900, 1900}}) {
-    Bytes file = handMadeFile();
+    Bytes file = test::handMadeSettingsFile();
     const auto u = static_cast<std::uint16_t>(stored);
     file[162] = static_cast<std::uint8_t>(u & 0xFF);
     file[163] = static_cast<std::uint8_t>(u >> 8);
@@ -123,7 +94,7 @@ TEST(SettingsFile, BirthYearOutside1900To2100BecomesTheCurrentYear) {
 }
 
 TEST(SettingsFile, OverlongTextsAreTerminated) {
-  Bytes file = handMadeFile();
+  Bytes file = test::handMadeSettingsFile();
   std::fill(file.begin() + 1, file.begin() + 156, static_cast<std::uint8_t>('A'));
   std::fill(file.begin() + 168, file.end(), static_cast<std::uint8_t>('C'));
   Settings s;
@@ -136,11 +107,11 @@ TEST(SettingsFile, OverlongTextsAreTerminated) {
 
 TEST(SettingsFile, AnotherVersionChangesNothing) {
   for (const std::uint8_t version : {0, 2}) {
-    Bytes file = handMadeFile();
+    Bytes file = test::handMadeSettingsFile();
     file[0] = version;
     Settings s;
     EXPECT_FALSE(decodeSettings(file, s, kYear));
-    EXPECT_EQ(encoded(s), encoded(Settings{}));
+    EXPECT_EQ(test::encodedSettings(s), test::encodedSettings(Settings{}));
   }
   Settings s;
   EXPECT_FALSE(decodeSettings(Bytes{}, s, kYear));
@@ -153,90 +124,18 @@ TEST(SettingsFile, AShortFileKeepsTheDefaultsOfWhatIsMissing) {
       {162, 2},  {164, 1},  {165, 1},  {166, 1}, {167, 1}, {168, 21}, {189, 21}, {210, 21}, {231, 21},
       {252, 21}, {273, 21}, {294, 21}, {315, 21}, {336, 21}, {357, 21},
   };
-  const Bytes file = handMadeFile();
-  const Bytes defaults = encoded(Settings{});
+  const Bytes file = test::handMadeSettingsFile();
+  const Bytes defaults = test::encodedSettings(Settings{});
   for (std::size_t length = 1; length <= file.size(); ++length) {
     Settings s;
     ASSERT_TRUE(decodeSettings(std::span(file).first(length), s, kYear)) << length;
-    const Bytes got = encoded(s);
+    const Bytes got = test::encodedSettings(s);
     for (const auto& [offset, size] : fields) {
       const Bytes& from = offset + size <= length ? file : defaults;
       EXPECT_TRUE(std::equal(got.begin() + static_cast<long>(offset), got.begin() + static_cast<long>(offset + size),
                              from.begin() + static_cast<long>(offset)))
           << "length " << length << " field at " << offset;
     }
-  }
-}
-
-std::string asString(const Bytes& b) { return {b.begin(), b.end()}; }
-
-TEST(LoadSettings, ReadsZrkIniFromTheCurrentDirectory) {
-  test::TempWorkDir dir;
-  dir.writeFile("zrk.ini", asString(handMadeFile()));
-  test::MessageProbe probe;
-  Settings s;
-  EXPECT_TRUE(LoadSettings(s, probe.context(), kYear));
-  EXPECT_EQ(s.menuScheme, 5);
-  EXPECT_TRUE(probe.messages().empty());
-  EXPECT_EQ(probe.console.windowDepth(), 0);
-}
-
-TEST(LoadSettings, MissingOrOldFileFailsWithDefaults) {
-  {
-    test::TempWorkDir dir;
-    test::MessageProbe probe;
-    Settings s;
-    EXPECT_FALSE(LoadSettings(s, probe.context(), kYear));
-    EXPECT_TRUE(probe.messages().empty());
-  }
-  {
-    test::TempWorkDir dir;
-    Bytes file = handMadeFile();
-    file[0] = 0;
-    dir.writeFile("ZRK.INI", asString(file));
-    test::MessageProbe probe;
-    Settings s;
-    EXPECT_FALSE(LoadSettings(s, probe.context(), kYear));
-    EXPECT_EQ(encoded(s), encoded(Settings{}));
-  }
-}
-
-TEST(SaveSettings, WritesTheLayoutAndLoadsBackTheSame) {
-  test::TempWorkDir dir;
-  test::MessageProbe probe;
-  Settings s;
-  ASSERT_TRUE(decodeSettings(handMadeFile(), s, kYear));
-  EXPECT_TRUE(SaveSettings(s, probe.context()));
-  EXPECT_EQ(dir.readFile("ZRK.INI"), asString(handMadeFile()));
-  EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.INI"});
-  Settings back;
-  EXPECT_TRUE(LoadSettings(back, probe.context(), kYear));
-  EXPECT_EQ(encoded(back), handMadeFile());
-  EXPECT_TRUE(probe.messages().empty());
-}
-
-TEST(SaveSettings, AFailedWriteFailsAndKeepsThePreviousFile) {
-  using Step = platform::WriteFault::Step;
-  struct Case {
-    Step step;
-    int err;
-    std::vector<int> messages;
-  } const cases[] = {
-      {Step::Create, EACCES, {}},
-      {Step::Write, EIO, {10}},
-      {Step::Rename, EACCES, {}},  // fails without a device error: still a failure
-  };
-  for (const auto& c : cases) {
-    test::TempWorkDir dir;
-    dir.writeFile("ZRK.INI", "previous");
-    test::MessageProbe probe;
-    {
-      const test::ScopedWriteFault fault(c.step, c.err);
-      EXPECT_FALSE(SaveSettings(Settings{}, probe.context())) << static_cast<int>(c.step);
-    }
-    EXPECT_EQ(dir.readFile("ZRK.INI"), "previous");
-    EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.INI"});
-    EXPECT_EQ(probe.messages(), c.messages) << static_cast<int>(c.step);
   }
 }
 

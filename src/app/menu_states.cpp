@@ -1,9 +1,9 @@
-#include "core/menu_states.h"
+#include "app/menu_states.h"
 
 #include <initializer_list>
 
-#include "shell/menu_table.h"
-#include "shell/program.h"
+#include "app/menu_table.h"
+#include "app/program.h"
 
 namespace zrk {
 namespace {

@@ -1,26 +1,25 @@
-#include "core/event_file_commands.h"
+#include "shell/event_file_commands.h"
 
 #include <algorithm>
 #include <span>
 #include <vector>
 
-#include "core/entry_screen.h"
+#include "app/new_event.h"
+#include "app/entry_screen.h"
 #include "core/event_file.h"
 #include "core/event_store.h"
 #include "core/file_bytes.h"
-#include "core/menu_states.h"
-#include "platform/atomic_file.h"
+#include "app/menu_states.h"
 #include "platform/dos_path.h"
-#include "shell/file_dialog.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "app/file_dialog.h"
+#include "app/messages.h"
+#include "app/program_file_writer.h"
+#include "app/program.h"
 #include "base/cp437.h"
 
 namespace zrk {
 namespace {
 
-// The head written before the first check: version, the four header texts,
-// count and placed. The class-rank counters and the records follow.
 constexpr std::size_t kHeadLength = 95;
 constexpr std::size_t kMaxNameLength = 12;
 constexpr std::size_t kMaxEventName = 8;
@@ -28,49 +27,22 @@ constexpr std::size_t kMaxExtension = 3;
 constexpr std::size_t kMinArgument = 5;
 constexpr std::size_t kMaxArgument = 79;
 
-constexpr int kCannotOpen = 23;
-constexpr int kCannotSave = 24;
-constexpr int kNotAnEventFile = 26;
-constexpr int kNoSpace = 29;
-constexpr int kUnknownFormat = 46;
-constexpr int kAskClearStore = 1;
-constexpr int kAskClearAndOpen = 3;
 
 std::string currentEventPath(const EventStore& store) {
   return EventFilePath(store.workingDirectory, text(store.header.DATEI));
 }
 
-platform::MappedPath mapReportingDrive(std::string_view dosPath, platform::DeviceErrors& errors) {
-  platform::MappedPath mapped = platform::mapDosPath(dosPath);
-  if (!mapped.ok && mapped.criticalError >= 0) errors.record(mapped.criticalError);
-  return mapped;
-}
-
-enum class Written { NotCreated, Failed, Saved };
-
-// Create, write the head, check for a device error, then the rest and the
-// commit, so each failure shows the message that belongs to it. The bytes go
-// to a temporary file: whatever fails, the previous file stays as it was and
-// no reader ever finds a file holding only the head.
-Written writeEventFile(Program& program, const MessageContext& context) {
-  const platform::MappedPath target = mapReportingDrive(currentEventPath(program.store), context.errors);
-  platform::AtomicFile file(&context.errors);
-  if (!target.ok || !file.create(target.host)) {
-    if (!TakeCriticalError(context)) MessageBox(context, kCannotSave);
-    return Written::NotCreated;
-  }
-  BusyNotice notice(program.console, "Speichere ZRK-Datei!"_cp);
+// The head written before the first check: version, the four header texts,
+// count and placed. The class-rank counters and the records follow.
+FileWritten writeEventFile(Program& program, const MessageContext& context) {
   const std::vector<std::uint8_t> image = encodeEventFile(program.store);
-  const std::span<const std::uint8_t> bytes(image);
-  const bool headWritten = file.write(bytes.first(kHeadLength));
-  if (TakeCriticalError(context)) return Written::Failed;
-  if (!headWritten) {
-    MessageBox(context, kCannotSave);
-    return Written::Failed;
-  }
-  if (file.write(bytes.subspan(kHeadLength)) && file.commit()) return Written::Saved;
-  if (!TakeCriticalError(context)) MessageBox(context, kCannotSave);
-  return Written::Failed;
+  const std::string path = currentEventPath(program.store);
+  return WriteProgramFile(context, program.host.disk,
+                          {.dosPath = path,
+                           .bytes = image,
+                           .headLength = kHeadLength,
+                           .busyText = "Speichere ZRK-Datei!"_cp,
+                           .failMessage = msg::EventNotSaved});
 }
 
 enum class Loaded { Ok, DeviceError, Rejected, Unreadable, UnreadableShown };
@@ -123,7 +95,7 @@ EventPathParts SplitEventPath(std::string_view path) {
 }
 
 std::string EventFilePath(std::string_view directory, std::string_view name) {
-  return WithSeparator(directory) + std::string(name.substr(0, name.find('\0'))) + ".ZRK";
+  return platform::WithSeparator(directory) + std::string(name.substr(0, name.find('\0'))) + ".ZRK";
 }
 
 bool MayDiscardEvent(Program& program, int question) {
@@ -138,16 +110,16 @@ bool SaveEventFile(Program& program) {
   EventStore& store = program.store;
   // Without a name the file would be ".ZRK", which no dialog lists.
   if (isEmpty(store.header.DATEI)) {
-    MessageBox(context, kCannotSave);
+    MessageBox(context, msg::EventNotSaved);
     return false;
   }
-  const Written written = writeEventFile(program, context);
-  if (written == Written::NotCreated) return false;
+  const FileWritten written = writeEventFile(program, context);
+  if (written == FileWritten::NotCreated) return false;
   ShowEventName(program);
   setText(program.settings.lastFileName, text(store.header.DATEI));
   setText(program.settings.lastSaveDirectory, store.workingDirectory);
   TakeCriticalError(context);
-  return written == Written::Saved;
+  return written == FileWritten::Saved;
 }
 
 bool OpenEventFile(Program& program, std::string_view directory) {
@@ -156,13 +128,13 @@ bool OpenEventFile(Program& program, std::string_view directory) {
   FileBytes file;
   if (!isEmpty(store.header.DATEI)) {
     const platform::MappedPath source =
-        mapReportingDrive(EventFilePath(directory, text(store.header.DATEI)), context.errors);
+        platform::mapDosPathRecording(EventFilePath(directory, text(store.header.DATEI)), context.errors);
     if (source.ok) file = readFileBytes(source.host, kEventFileMaxSize, context.errors);
   }
   if (file.status == FileRead::CannotOpen) {
     clearText(store.header.DATEI);
     ShowEventName(program);
-    if (!TakeCriticalError(context)) MessageBox(context, kCannotOpen);
+    if (!TakeCriticalError(context)) MessageBox(context, msg::EventNotOpened);
     return false;
   }
   const Loaded loaded = loadImage(program, file, context);
@@ -170,8 +142,8 @@ bool OpenEventFile(Program& program, std::string_view directory) {
   if (loaded == Loaded::Rejected || loaded == Loaded::Unreadable || loaded == Loaded::UnreadableShown) {
     NewEvent(program);
     // A device error has shown its own message already.
-    if (loaded == Loaded::Rejected) MessageBox(context, kUnknownFormat);
-    if (loaded == Loaded::Unreadable) MessageBox(context, kCannotOpen);
+    if (loaded == Loaded::Rejected) MessageBox(context, msg::UnknownFormat);
+    if (loaded == Loaded::Unreadable) MessageBox(context, msg::EventNotOpened);
     return false;
   }
   return loaded == Loaded::Ok;
@@ -191,14 +163,14 @@ bool ReloadLastEvent(Program& program) {
 }
 
 void NewCommand(Program& program) {
-  if (!MayDiscardEvent(program, kAskClearStore)) return;
+  if (!MayDiscardEvent(program, ask::ClearStore)) return;
   NewEvent(program);
   ShowRecord(program, program.store.current, false);
 }
 
 void OpenCommand(Program& program) {
   EventStore& store = program.store;
-  if (store.count > 0 && !MayDiscardEvent(program, kAskClearAndOpen)) return;
+  if (store.count > 0 && !MayDiscardEvent(program, ask::ClearAndOpen)) return;
   NewEvent(program);
   const std::string kept = store.workingDirectory;
   const std::string chosen = cp437::upper(FileDialog(program, "", "*.ZRK"));
@@ -213,7 +185,7 @@ bool SaveCommand(Program& program) {
     const MessageContext context = program.messages();
     switch (CheckTargetFile(currentEventPath(store), eventFileSpaceEstimate(store.count), context,
                             program.host.disk)) {
-      case CheckResult::NoSpace: MessageBox(context, kNoSpace); return false;
+      case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
       case CheckResult::DeviceError: return false;
       case CheckResult::Ok:
       case CheckResult::Exists: return SaveEventFile(program);
@@ -228,7 +200,7 @@ bool OpenFromCommandLine(Program& program, std::string_view argument) {
   const std::string path = cp437::upper(cp437::fromUtf8(argument));
   if (path.size() < kMinArgument || path.size() > kMaxArgument) return false;
   if (path.find(".ZRK") == std::string::npos) {
-    MessageBox(program.messages(), kNotAnEventFile);
+    MessageBox(program.messages(), msg::NotAnEventFile);
     NewEvent(program);
     ShowRecord(program, program.store.current, false);
     return false;

@@ -1,5 +1,5 @@
 // The age-class dialog: screen, fields, the slot check, paging, leaving.
-#include "core/age_class_dialog.h"
+#include "shell/age_class_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -18,6 +18,36 @@ struct MessageContext {
   platform::DeviceErrors& errors;
 };
 
+// The numbers of the catalogues' messages and questions.
+namespace msg {
+enum Message : int {
+  WriteProtected = 0, UnknownUnit = 1, DriveNotReady = 2, UnknownCommand = 3, CrcError = 4,
+  InternalError = 5, SeekError = 6, UnknownMedium = 7, SectorNotFound = 8, PrinterOutOfPaper = 9,
+  WriteError = 10, ReadError = 11, GeneralFailure = 12,
+  StartNumberExists = 13, NoAgeClass = 14, BirthYearInvalid = 16, LastPlaceReached = 17,
+  PlacingGap = 18, SexAndYearLocked = 19, StoreFull = 20, SettingsNotLoaded = 21,
+  SettingsNotSaved = 22, EventNotOpened = 23, EventNotSaved = 24, RunCodeEmpty = 25,
+  NotAnEventFile = 26, NoSpace = 29, BirthYearDefaultInvalid = 30, StartNumberTooHigh = 33,
+  LinkWouldOverflow = 34, LinkedFilePlaced = 35, TimeInvalid = 36, DateInvalid = 37,
+  PrinterNotReady = 38, StartNumberMissing = 39, AlreadyPlaced = 40, TimeListFull = 41,
+  TimeListNotSaved = 42, NothingToPlaceByTimes = 43, NotFound = 44, NoSuchPrintCriterion = 45,
+  UnknownFormat = 46, PrinterReset = 47, NoTemplate = 48, SequenceTooLarge = 49,
+  DoubledStartNumbers = 50, SeparatorNotAssignable = 51, NoTeams = 52, SeriesNeedsPlacedFile = 53,
+  TimeLimit = 54, NoIdenticalParticipants = 55, AgeClassFileBad = 56, ArchiveNeedsUnplaced = 57,
+  ArchiveMissing = 58, AgeClassNameLetter = 59, AgeRangeInvalid = 60, TimeNumberTooHigh = 61,
+  ReassignNeedsPlacedFile = 62,
+};
+}  // namespace msg
+
+namespace ask {
+enum Question : int {
+  Quit = 0, ClearStore = 1, Overwrite = 2, ClearAndOpen = 3, SeriesScoring = 4, DeleteEntry = 5,
+  StartStopwatch = 6, UndoAllPlacing = 7, NextPage = 8, CondensedPrint = 9, DeletePlaced = 10,
+  EmergencyExit = 11, PrintMensTeams = 12, PrintWomensTeams = 13, DeleteTemplate = 14,
+  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17,
+};
+}  // namespace ask
+
 // Shows message n with "<  OK  >" and waits for ENTER, ESC, Strg_C or a
 // click inside the box. Beeps first when beepOn is set.
 void MessageBox(const MessageContext& context, int number);

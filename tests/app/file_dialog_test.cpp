@@ -1,6 +1,6 @@
 // The file selection dialog: layout, the list and its keys, the scroll bar,
 // clicks, the mask rule, OK on a vanished file and cancelling.
-#include "shell/file_dialog.h"
+#include "app/file_dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/host.h"
-#include "shell/messages.h"
+#include "app/messages.h"
 #include "ui/console.h"
 #include "ui/menu_bar.h"
 

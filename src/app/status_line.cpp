@@ -1,10 +1,10 @@
-#include "shell/status_line.h"
+#include "app/status_line.h"
 
 #include <cstdio>
 #include <string>
 
-#include "shell/menu_table.h"
-#include "shell/program.h"
+#include "app/menu_table.h"
+#include "app/program.h"
 #include "base/cp437.h"
 
 namespace zrk {

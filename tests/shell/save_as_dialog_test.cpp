@@ -1,6 +1,6 @@
 // The Save-as dialog: layout, the two fields, the overwrite question and the
 // backup copy that leaves the working directory alone.
-#include "core/save_as_dialog.h"
+#include "shell/save_as_dialog.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "core/event_file_commands.h"
+#include "shell/event_file_commands.h"
 #include "support/test_program.h"
 #include "base/cp437.h"
 #include "ui/keys.h"

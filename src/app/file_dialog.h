@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "shell/messages.h"
+#include "app/messages.h"
 
 namespace zrk {
 
@@ -36,8 +36,5 @@ int FileListMarkerColumn(int index, int count);
 // characters, optionally a dot and at most three more. Longer names could not
 // be opened under the name the program keeps for them.
 bool IsShortFileName(std::string_view name);
-// The directory text with a separator appended when it is not empty and
-// does not end in one ("/" when it uses "/" and no "\").
-std::string WithSeparator(std::string_view directory);
 
 }  // namespace zrk

@@ -1,11 +1,11 @@
-#include "core/entry_screen.h"
+#include "app/entry_screen.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
-#include "core/colour_scheme.h"
-#include "shell/program.h"
+#include "app/colour_scheme.h"
+#include "app/program.h"
 #include "base/cp437.h"
 #include "ui/glyphs.h"
 #include "ui/window.h"

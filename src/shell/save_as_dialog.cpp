@@ -1,14 +1,16 @@
-#include "core/save_as_dialog.h"
+#include "shell/save_as_dialog.h"
 
 #include <array>
 #include <string>
 
 #include "core/event_file.h"
-#include "core/event_file_commands.h"
+#include "shell/event_file_commands.h"
 #include "base/text_slot.h"
-#include "shell/file_dialog.h"
-#include "shell/messages.h"
-#include "shell/program.h"
+#include "app/file_dialog.h"
+#include "app/program_file_writer.h"
+#include "platform/dos_path.h"
+#include "app/messages.h"
+#include "app/program.h"
 #include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -122,7 +124,7 @@ void SaveAs::draw() {
 
 void SaveAs::appendSeparators() {
   for (int f : {kWorking, kBackup}) {
-    setText(slot(f), WithSeparator(text(slot(f))));
+    setText(slot(f), platform::WithSeparator(text(slot(f))));
     showField(f);
   }
 }

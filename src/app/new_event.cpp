@@ -1,0 +1,17 @@
+#include "app/new_event.h"
+
+#include "app/entry_screen.h"
+#include "app/menu_states.h"
+#include "app/program.h"
+#include "core/event_store.h"
+
+namespace zrk {
+
+void NewEvent(Program& program) {
+  ResetEventStore(program.store, program.settings, program.currentYear);
+  GreyForNewEvent(program);
+  ShowEventName(program);
+  ShowScrollBar(program);
+}
+
+}  // namespace zrk

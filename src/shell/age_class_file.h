@@ -1,0 +1,20 @@
+#pragma once
+// Reading and writing the age-class file ZRK.$$$ in the current directory.
+
+#include "app/messages.h"
+#include "core/age_classes.h"
+#include "platform/disk.h"
+
+namespace zrk {
+
+// Reads ZRK.$$$. Returns whether a file was read, so that the caller
+// redisplays the current record. Without a file the built-in rule applies
+// silently; a bad or unreadable file shows message 56.
+bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context);
+
+// Writes ZRK.$$$. False when the file could not be written (the previous
+// file then stays as it was). Too little free space shows message 29 and
+// counts as done (true) without writing anything.
+bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, const platform::Disk& disk);
+
+}  // namespace zrk

@@ -1,0 +1,18 @@
+#pragma once
+// Reading and writing the settings file ZRK.INI in the current directory.
+
+#include "app/messages.h"
+#include "core/settings.h"
+#include "platform/disk.h"
+
+namespace zrk {
+
+// Reads ZRK.INI. False when it is missing or unreadable (a pending device
+// error is reported) or of another version; the defaults then stay.
+bool LoadSettings(Settings& settings, const MessageContext& context, int currentYear);
+
+// Writes ZRK.INI; the previous file stays as it was when that fails. False
+// on failure (a pending device error is reported).
+bool SaveSettings(const Settings& settings, const MessageContext& context, const platform::Disk& disk);
+
+}  // namespace zrk

@@ -1,0 +1,140 @@
+#include "shell/age_class_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/file_bytes.h"
+#include "support/fake_host.h"
+#include "support/age_class_fixture.h"
+#include "support/message_probe.h"
+
+namespace zrk {
+namespace {
+
+std::string_view nameOf(const AgeClassTable& t, int i) { return text(t.slots[static_cast<std::size_t>(i)].name); }
+
+std::vector<std::uint8_t> bytesOf(const std::optional<std::string>& s) {
+  if (!s) return {};
+  return {s->begin(), s->end()};
+}
+std::string asString(std::span<const std::uint8_t> b) { return {b.begin(), b.end()}; }
+
+TEST(LoadAgeClasses, WithoutAFileTheBuiltInRuleAppliesSilently) {
+  test::TempWorkDir dir;
+  test::MessageProbe probe;
+  AgeClassTable t = startupAgeClasses();
+  t.customClasses = true;
+  EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
+  EXPECT_FALSE(t.customClasses);
+  EXPECT_TRUE(probe.messages().empty());
+}
+
+TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
+  test::TempWorkDir dir;
+  dir.writeFile("zrk.$$$", asString(test::validClassFile()));
+  test::MessageProbe probe;
+  AgeClassTable t = startupAgeClasses();
+  EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
+  EXPECT_TRUE(t.customClasses);
+  EXPECT_EQ(nameOf(t, 30), "W30");
+  EXPECT_TRUE(probe.messages().empty());
+  EXPECT_EQ(probe.console.windowDepth(), 0);  // the notice is gone
+}
+
+TEST(LoadAgeClasses, ABadFileShowsMessage56) {
+  struct Case {
+    std::string content;
+  } const cases[] = {{std::string("ERR!\0", 5)}, {""}, {"M 1"}};
+  for (const auto& c : cases) {
+    test::TempWorkDir dir;
+    dir.writeFile("ZRK.$$$", c.content);
+    test::MessageProbe probe;
+    AgeClassTable t = startupAgeClasses();
+    EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
+    EXPECT_FALSE(t.customClasses);
+    EXPECT_EQ(probe.messages(), std::vector<int>{56});
+  }
+}
+
+TEST(LoadAgeClasses, ADirectoryOfThatNameIsNoFile) {
+  test::TempWorkDir dir;
+  std::filesystem::create_directory(dir.path() / "ZRK.$$$");
+  test::MessageProbe probe;
+  AgeClassTable t = startupAgeClasses();
+  EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
+  EXPECT_TRUE(probe.messages().empty());
+}
+
+TEST(SaveAgeClasses, WritesTheTableAndReadsBackTheSame) {
+  test::TempWorkDir dir;
+  test::MessageProbe probe;
+  const test::FakeDisk disk(1000);  // exactly enough
+  AgeClassTable t = startupAgeClasses();
+  EXPECT_TRUE(decodeAgeClasses(test::validClassFile(), t));
+  EXPECT_TRUE(SaveAgeClasses(t, probe.context(), disk));
+  const auto written = bytesOf(dir.readFile("ZRK.$$$"));
+  EXPECT_EQ(written, test::validClassFile());
+  EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"});
+  EXPECT_TRUE(probe.messages().empty());
+  AgeClassTable back = startupAgeClasses();
+  EXPECT_TRUE(LoadAgeClasses(back, probe.context()));
+  EXPECT_EQ(nameOf(back, 44), "W44");
+  EXPECT_EQ(back.slots[44].maxAge, 45);
+}
+
+TEST(SaveAgeClasses, TooLittleSpaceWritesNothingAndCountsAsDone) {
+  test::TempWorkDir dir;
+  dir.writeFile("ZRK.$$$", "old");
+  const test::FakeDisk disk(999);
+  {
+    test::MessageProbe probe;
+    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
+    EXPECT_EQ(probe.messages(), std::vector<int>{29});
+  }
+  {
+    // A pending device error is shown instead of message 29.
+    test::MessageProbe probe;
+    probe.errors.record(2);
+    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
+    EXPECT_EQ(probe.messages(), std::vector<int>{2});
+  }
+  EXPECT_EQ(dir.readFile("ZRK.$$$"), "old");
+}
+
+TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
+  using Step = platform::WriteFault::Step;
+  struct Case {
+    Step step;
+    int err;
+    std::size_t afterBytes;
+    std::vector<int> messages;
+  } const cases[] = {
+      {Step::Create, EACCES, 0, {12}},  // an ordinary failure: the general message
+      {Step::Create, EROFS, 0, {0}},
+      {Step::Write, EIO, 0, {10}},     // the head step
+      {Step::Write, ENOSPC, 100, {10}},  // the rest
+      {Step::Sync, EIO, 0, {10}},
+      {Step::Rename, EACCES, 0, {12}},
+  };
+  for (const auto& c : cases) {
+    test::TempWorkDir dir;
+    dir.writeFile("ZRK.$$$", "previous content");
+    test::MessageProbe probe;
+    const test::FakeDisk disk;
+    {
+      const test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
+      EXPECT_FALSE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk)) << static_cast<int>(c.step);
+    }
+    EXPECT_EQ(dir.readFile("ZRK.$$$"), "previous content") << static_cast<int>(c.step);
+    EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"}) << static_cast<int>(c.step);
+    EXPECT_EQ(probe.messages(), c.messages) << static_cast<int>(c.step);
+  }
+}
+
+}  // namespace
+}  // namespace zrk
