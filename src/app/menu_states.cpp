@@ -1,51 +1,44 @@
 #include "app/menu_states.h"
 
-#include <initializer_list>
-
-#include "app/menu_table.h"
+#include "app/command_table.h"
 #include "app/program.h"
 
 namespace zrk {
 namespace {
 
-void setItems(ui::MenuBar& bar, std::initializer_list<int> codes, bool enabled) {
-  for (int code : codes) bar.setEnabled(code, enabled);
+void followStore(ui::MenuBar& bar, const CommandRow& row, const EventStore& store) {
+  const int count = store.count;
+  switch (row.grey) {
+    case MenuGrey::Never: break;
+    case MenuGrey::UntilRecords:
+      if (count > 0) bar.setEnabled(row.code, true);
+      break;
+    case MenuGrey::TwoRecords:
+      if (count == 1) bar.setEnabled(row.code, false);
+      if (count > 1) bar.setEnabled(row.code, true);
+      break;
+    case MenuGrey::Placed: bar.setEnabled(row.code, store.placed > 0); break;
+    case MenuGrey::RoomForLink:
+      if (count > 0) bar.setEnabled(row.code, true);
+      if (count > 890) bar.setEnabled(row.code, false);
+      break;
+    // New entries while there is room: also after a full store was emptied.
+    case MenuGrey::RoomForEntry: bar.setEnabled(row.code, count < kMaxRecords); break;
+  }
 }
-
-// All items of the menu whose title has code `title`.
-void setMenu(ui::MenuBar& bar, int title, bool enabled) {
-  for (const MenuEntry& entry : menuEntries())
-    if (entry.code > title && entry.code < title + 20 && !entry.isSeparator()) bar.setEnabled(entry.code, enabled);
-}
-
-constexpr std::initializer_list<int> kNeedPlaced = {8, 29, 45, 46, 49, 51, 81, 82, 85};
 
 }  // namespace
 
 void RefreshMenuStates(Program& program) {
-  ui::MenuBar& bar = program.menu;
-  const int count = program.store.count;
-  if (count > 0) {
-    setItems(bar, {1, 3, 4, 6, 22, 63, 64}, true);
-    setMenu(bar, cmd::PrintMenu, true);
-    setMenu(bar, cmd::ExportMenu, true);
-  }
-  if (count == 1) setItems(bar, {23, 25}, false);
-  if (count > 1) setItems(bar, {23, 25}, true);
-  setItems(bar, kNeedPlaced, program.store.placed > 0);
-  if (count > 890) bar.setEnabled(cmd::Link, false);
-  // New entries while there is room: also after a full store was emptied.
-  bar.setEnabled(cmd::NewEntries, count < kMaxRecords);
+  program.commands.forEach([&](const CommandRow& row) { followStore(program.menu, row, program.store); });
   program.readDate();
-  bar.draw();
+  program.menu.draw();
 }
 
 void GreyForNewEvent(Program& program) {
-  ui::MenuBar& bar = program.menu;
-  setItems(bar, {1, 3, 4, 6, 8, 22, 23, 25, 29, 63, 64, 81, 82, 85}, false);
-  bar.setEnabled(cmd::NewEntries, true);
-  setMenu(bar, cmd::PrintMenu, false);
-  setMenu(bar, cmd::ExportMenu, false);
+  program.commands.forEach([&](const CommandRow& row) {
+    if (row.grey != MenuGrey::Never) program.menu.setEnabled(row.code, row.grey == MenuGrey::RoomForEntry);
+  });
 }
 
 }  // namespace zrk

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "app/command_table.h"
 #include "core/age_classes.h"
 #include "core/event_store.h"
 #include "core/settings.h"
@@ -21,6 +22,7 @@ struct Program {
   ui::Console& console;
   platform::Host& host;
   ui::MenuBar menu;
+  CommandTables commands;  // every subsystem's commands, filled at start-up
 
   EventStore store;
   Settings settings;

@@ -2,72 +2,20 @@
 
 #include <algorithm>
 
-#include "shell/age_class_dialog.h"
+#include "app/command_table.h"
 #include "app/entry_screen.h"
-#include "shell/event_file_commands.h"
-#include "shell/save_as_dialog.h"
 #include "app/menu_states.h"
 #include "shell/colour_commands.h"
-#include "app/menu_table.h"
 #include "app/messages.h"
 #include "shell/paging.h"
 #include "app/program.h"
 #include "app/status_line.h"
-#include "finish/stopwatch.h"
 #include "ui/keys.h"
 
 namespace zrk {
 namespace {
 
 enum Zone { kTitleZone = 13, kIndexCardZone = 14, kMergeZone = 15, kUpZone = 16, kDownZone = 17, kBarZone = 18 };
-
-// When a command runs at all.
-enum class Need { Nothing, Records, RoomForEntry, Current, TwoRecords, Placed, RoomForLink };
-
-struct CommandNeed {
-  int code;
-  Need need;
-};
-
-constexpr CommandNeed kNeeds[] = {
-    {cmd::SaveAs, Need::Records},        {cmd::Link, Need::RoomForLink},
-    {cmd::Series, Need::Records},        {cmd::NewEntries, Need::RoomForEntry},
-    {cmd::EditEntry, Need::Current},     {cmd::DeleteEntry, Need::TwoRecords},
-    {cmd::Find, Need::Records},          {cmd::Correction, Need::Placed},
-    {cmd::IndexCard, Need::Records},     {cmd::Report, Need::Records},
-    {cmd::ResultList, Need::Placed},     {cmd::ClassList, Need::Placed},
-    {cmd::NumberList, Need::Records},    {cmd::AlphaList, Need::Records},
-    {cmd::TeamResult, Need::Placed},     {cmd::MergeEditor, Need::Records},
-    {cmd::AutoPlacing, Need::Records},   {cmd::ManualPlacing, Need::Records},
-    {cmd::ExportResults, Need::Placed},  {cmd::ExportClasses, Need::Placed},
-    {cmd::ExportNumbers, Need::Records}, {cmd::ExportAlpha, Need::Records},
-    {cmd::ExportTeams, Need::Placed},    {cmd::ExportSdf, Need::Records},
-    {cmd::ExportDbf, Need::Records},     {cmd::DirectMerge, Need::Records},
-    {cmd::EditFromField, Need::Current},
-};
-
-bool needMet(const EventStore& store, int code) {
-  const auto it = std::find_if(std::begin(kNeeds), std::end(kNeeds), [code](const CommandNeed& n) { return n.code == code; });
-  if (it == std::end(kNeeds)) return true;
-  switch (it->need) {
-    case Need::Nothing: return true;
-    case Need::Records: return store.count > 0;
-    case Need::RoomForEntry: return store.count < kMaxRecords;
-    case Need::Current: return store.current >= 1;
-    case Need::TwoRecords: return store.count >= 2;
-    case Need::Placed: return store.placed > 0;
-    case Need::RoomForLink: return store.count >= 1 && store.count <= 889;
-  }
-  return false;
-}
-
-void quit(Program& program) {
-  if (program.store.count == 0) {
-    program.quitRequested = true;
-    return;
-  }
-  if (MayDiscardEvent(program, 0)) program.quitRequested = true;
-}
 
 // Up or down by one record while the scroll arrow is held.
 void stepWhileHeld(Program& program, int key) {
@@ -112,6 +60,7 @@ void handleKey(Program& program, int key) {
   if (IsPagingKey(key)) {
     Page(program, key);
   } else if (key >= key::CtrlF(6) && key <= key::CtrlF(10)) {
+    // The menu part of a colour scheme alone: no command of its own.
     SetMenuColours(program, key - key::CtrlF(6) + 1);
   }
   DrawStatusLine(program);
@@ -134,64 +83,21 @@ ui::ZoneSet MainScreenZones() {
   return zones;
 }
 
-std::optional<int> CommandForKey(const Program& program, int k) {
-  const int count = program.store.count;
-  switch (k) {
-    case key::CtrlC: return cmd::Quit;
-    case key::CtrlD: return cmd::DirectMerge;
-    case key::Tab: return cmd::ClockDisplay;
-    case key::CtrlX: return cmd::Correction;
-    case key::CtrlQ: return cmd::PrinterSetup;
-  }
-  if (k == key::CtrlO || k == key::alt('O')) return count >= 1 ? std::optional(cmd::DeleteEntry) : std::nullopt;
-  if (k == key::alt('Q')) return cmd::PrinterSetup;
-  if (k == key::F(1) || k == key::alt('M')) return cmd::NewEntries;
-  if (k == key::F(2) || k == key::alt('E')) return count >= 1 ? std::optional(cmd::EditEntry) : std::nullopt;
-  if (k == key::F(3) || k == key::alt('Z')) return cmd::TimeList;
-  if (k == key::F(4)) return cmd::Settings;
-  if (k == key::F(5) || k == key::alt('G')) return count > 1 ? std::optional(cmd::Find) : std::nullopt;
-  if (k == key::F(6)) return program.store.placed >= 1 ? std::optional(cmd::ResultList) : std::nullopt;
-  if (k == key::F(7) || k == key::alt('T')) return cmd::Title;
-  if (k == key::F(8) || k == key::alt('S')) return count >= 1 ? std::optional(cmd::Save) : std::nullopt;
-  if (k == key::F(9)) return cmd::Open;
-  if (k == key::alt('L') || k == key::ShiftF(9)) return count == 0 ? std::optional(cmd::Save) : std::nullopt;
-  if (k == key::alt('K')) return cmd::IndexCard;
-  if (k == key::AltF(10)) return cmd::DosShell;
-  if (k >= key::CtrlF(1) && k <= key::CtrlF(5)) return cmd::ColourScheme1 + (k - key::CtrlF(1));
-  return std::nullopt;
+std::optional<int> CommandForKey(const Program& program, int key) {
+  const CommandRow* row = program.commands.forKey(key, program.store);
+  return row ? std::optional<int>(row->code) : std::nullopt;
 }
 
 void Dispatch(Program& program, int code, int field, int column) {
-  (void)field;
-  (void)column;
-  if (!needMet(program.store, code)) {
+  const CommandRow* row = program.commands.find(code);
+  if (!row || !NeedMet(program.store, row->need)) {
     DrawStatusLine(program);
     return;
   }
-  switch (code) {
-    case cmd::New: NewCommand(program); break;
-    case cmd::Open: OpenCommand(program); break;
-    case cmd::Save: SaveCommand(program); break;
-    case cmd::SaveAs: SaveAsDialog(program); break;
-    case cmd::Quit: quit(program); break;
-    case cmd::StartStopwatch: StartStopwatch(program); break;
-    case cmd::SetTime:
-      if (TimeDialog(program) == 1) program.stopwatchRunning = false;
-      break;
-    case cmd::SetDate:
-      DateDialog(program);
-      RefreshMenuStates(program);
-      break;
-    case cmd::AgeClasses: AgeClassDialog(program); break;
-    case cmd::ClockDisplay: ShowClock(program); break;
-    case cmd::ColourScheme1:
-    case cmd::ColourScheme1 + 1:
-    case cmd::ColourScheme1 + 2:
-    case cmd::ColourScheme1 + 3:
-    case cmd::ColourScheme1 + 4: SetColourScheme(program, code - cmd::ColourScheme1 + 1); break;
-    default: break;  // commands still to come do nothing
-  }
-  if (code != cmd::ClockDisplay && code != cmd::StartStopwatch) DrawStatusLine(program);
+  // A command still to come does nothing.
+  if (row->run) row->run(program, {field, column});
+  if (row->refreshMenus) RefreshMenuStates(program);
+  if (!row->ownsStatusLine) DrawStatusLine(program);
 }
 
 void RunCommandLoop(Program& program) {

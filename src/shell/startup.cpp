@@ -10,6 +10,7 @@
 #include "finish/stopwatch.h"
 #include "shell/colour_commands.h"
 #include "shell/command_loop.h"
+#include "shell/command_tables.h"
 #include "app/menu_table.h"
 #include "app/messages.h"
 #include "app/program.h"
@@ -22,6 +23,7 @@ namespace zrk {
 namespace {
 
 void buildMainScreen(Program& program) {
+  program.commands = ProgramCommands();
   ui::MenuBar& bar = program.menu;
   bar.setHelpCallback([&program](int code) { ShowHelpLine(program, code); });
   // The main key table binds these two; all other Alt + title letters open menus.
@@ -44,7 +46,7 @@ void loadSettingsFile(Program& program) {
   program.menu.draw();
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
-  MessageBox(program.messages(), 21);
+  MessageBox(program.messages(), msg::SettingsNotLoaded);
 }
 
 }  // namespace

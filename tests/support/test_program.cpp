@@ -1,5 +1,7 @@
 #include "support/test_program.h"
 
+#include "shell/command_tables.h"
+
 #include "core/settings_file.h"
 #include "shell/startup.h"
 #include "base/cp437.h"
@@ -12,6 +14,7 @@ TestProgram::TestProgram(TestProgramOptions options)
       clock(fake.hostClock, options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
       host{clock, fake.errors, fake.disk, fake.printer, fake.shell},
       program_(std::make_unique<Program>(console, host)) {
+  program_->commands = ProgramCommands();
   if (options.settingsFile) writeSettingsFile(Settings{});
 }
 

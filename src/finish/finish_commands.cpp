@@ -1,0 +1,35 @@
+#include "finish/finish_commands.h"
+
+#include "app/menu_states.h"
+#include "app/program.h"
+#include "finish/stopwatch.h"
+#include "ui/keys.h"
+
+namespace zrk {
+namespace {
+
+void setTime(Program& program, const CommandArgs&) {
+  if (TimeDialog(program) == 1) program.stopwatchRunning = false;
+}
+
+constexpr CommandRow kRows[] = {
+    {.code = cmd::StartStopwatch,
+     .run = [](Program& p, const CommandArgs&) { StartStopwatch(p); },
+     .ownsStatusLine = true},
+    {.code = cmd::AutoPlacing, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::ManualPlacing, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::TimeList, .keys = {{{key::F(3)}, {key::alt('Z')}}}},
+    {.code = cmd::Correction, .keys = {{{key::CtrlX}}}, .need = Need::Placed, .grey = MenuGrey::Placed},
+    {.code = cmd::SetTime, .run = setTime},
+    {.code = cmd::SetDate, .run = [](Program& p, const CommandArgs&) { DateDialog(p); }, .refreshMenus = true},
+    {.code = cmd::ClockDisplay,
+     .keys = {{{key::Tab}}},
+     .run = [](Program& p, const CommandArgs&) { ShowClock(p); },
+     .ownsStatusLine = true},
+};
+
+}  // namespace
+
+std::span<const CommandRow> FinishCommands() { return kRows; }
+
+}  // namespace zrk

@@ -1,0 +1,22 @@
+#include "printing/printing_commands.h"
+
+#include "ui/keys.h"
+
+namespace zrk {
+namespace {
+
+constexpr CommandRow kRows[] = {
+    {.code = cmd::IndexCard, .keys = {{{key::alt('K')}}}, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::Report, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::ResultList, .keys = {{{key::F(6), Need::Placed}}}, .need = Need::Placed, .grey = MenuGrey::Placed},
+    {.code = cmd::ClassList, .need = Need::Placed, .grey = MenuGrey::Placed},
+    {.code = cmd::NumberList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::AlphaList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::PrinterSetup, .keys = {{{key::CtrlQ}, {key::alt('Q')}}}},
+};
+
+}  // namespace
+
+std::span<const CommandRow> PrintingCommands() { return kRows; }
+
+}  // namespace zrk
