@@ -76,8 +76,9 @@ void drawBackground(Program& program, const DataScheme& scheme, ui::Attr labels)
 }  // namespace
 
 int ScrollMarkerRow(int current, int count) {
+  constexpr int kHeight = kScrollBarBottom - kScrollBarTop + 1;
   int m = 0;
-  if (current > 1 && count > 1) m = std::min(19 * (current - 1) / (count - 1), 18);
+  if (current > 1 && count > 1) m = std::min(kHeight * (current - 1) / (count - 1), kHeight - 1);
   return kScrollBarTop + m;
 }
 
@@ -94,8 +95,8 @@ void ShowScrollBar(Program& program) {
   const ui::Attr bar = program.colourDisplay() ? ui::Attr{15} : ui::Attr{112};
   for (int row = kScrollBarTop; row <= kScrollBarBottom; ++row)
     screen.put(kScrollBarColumn, row, ui::glyph::kShade, bar);
-  screen.put(kScrollBarColumn, 2, ui::glyph::kArrowUp, kScrollArrows);
-  screen.put(kScrollBarColumn, 22, ui::glyph::kArrowDown, kScrollArrows);
+  screen.put(kScrollBarColumn, kScrollUpRow, ui::glyph::kArrowUp, kScrollArrows);
+  screen.put(kScrollBarColumn, kScrollDownRow, ui::glyph::kArrowDown, kScrollArrows);
   screen.put(kScrollBarColumn, ScrollMarkerRow(program.store.current, program.store.count), ui::glyph::kBlock,
              kScrollArrows);
 }

@@ -45,6 +45,8 @@ inline constexpr EntryFieldPlace kClassPlaceField{EntryField::PLATZ, 51, 13, 4};
 inline constexpr int kScrollBarColumn = 79;
 inline constexpr int kScrollBarTop = 3;
 inline constexpr int kScrollBarBottom = 21;
+inline constexpr int kScrollUpRow = kScrollBarTop - 1;
+inline constexpr int kScrollDownRow = kScrollBarBottom + 1;
 
 // Row of the scroll-bar marker for record c of n.
 int ScrollMarkerRow(int current, int count);

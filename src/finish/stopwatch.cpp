@@ -16,7 +16,6 @@
 namespace zrk {
 namespace {
 
-constexpr int kStartQuestion = 6;
 constexpr int kClockColumn = 58;
 
 // Both clock dialogs share one window: three numeric fields, a divider and
@@ -58,7 +57,7 @@ constexpr ClockDialogLayout kTimeLayout = {{{
                                                {"Sekunden :       [  ]"_cp, 2, 'K', 13, 2},
                                            }},
                                            47,
-                                           36,
+                                           msg::TimeInvalid,
                                            applyTime};
 
 constexpr ClockDialogLayout kDateLayout = {{{
@@ -67,7 +66,7 @@ constexpr ClockDialogLayout kDateLayout = {{{
                                                {"Jahr     :     [    ]"_cp, 0, 'J', 13, 4},
                                            }},
                                            45,
-                                           37,
+                                           msg::DateInvalid,
                                            applyDate};
 
 ui::Field inputField(const ClockDialogLayout& layout, int index) {
@@ -172,7 +171,7 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
 }  // namespace
 
 void StartStopwatch(Program& program) {
-  if (!AskYesNo(program.messages(), kStartQuestion)) return;
+  if (!AskYesNo(program.messages(), ask::StartStopwatch)) return;
   program.host.clock.setTime(0, 0, 0, 0);
   program.stopwatchRunning = true;
   ShowClock(program);

@@ -18,20 +18,27 @@ std::uint64_t saturatedProduct(std::uint64_t a, std::uint64_t b) {
 
 }  // namespace
 
+int queryStatvfs(const char* path, FilesystemSpace& out) {
+  struct statvfs vfs {};
+  if (::statvfs(path, &vfs) != 0) return errno;
+  out.availableBlocks = vfs.f_bavail;
+  out.blockSize = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
+  return 0;
+}
+
 std::uint32_t HostDisk::freeBytes(const fs::path& hostPath) const {
   // The file (or its directories) need not exist yet: walk up to the
   // nearest one that does, which is where the file will be created.
   fs::path probe = hostPath.empty() ? fs::path(".") : hostPath;
-  struct statvfs vfs {};
-  while (::statvfs(probe.c_str(), &vfs) != 0) {
-    if (errno != ENOENT && errno != ENOTDIR) return kUnknownFreeBytes;
+  FilesystemSpace space;
+  while (const int err = query_(probe.c_str(), space)) {
+    if (err != ENOENT && err != ENOTDIR) return kUnknownFreeBytes;
     fs::path parent = probe.parent_path();
     if (parent.empty()) parent = ".";
     if (parent == probe) return 0;
     probe = std::move(parent);
   }
-  const std::uint64_t blockSize = vfs.f_frsize != 0 ? vfs.f_frsize : vfs.f_bsize;
-  return saturate32(saturatedProduct(vfs.f_bavail, blockSize));
+  return saturate32(saturatedProduct(space.availableBlocks, space.blockSize));
 }
 
 }  // namespace zrk::platform

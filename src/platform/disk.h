@@ -27,9 +27,22 @@ class Disk {
   virtual std::uint32_t freeBytes(const std::filesystem::path& hostPath) const = 0;
 };
 
+// What statvfs answers about one path: 0 and the figures, or the errno.
+struct FilesystemSpace {
+  std::uint64_t availableBlocks = 0;
+  std::uint64_t blockSize = 0;  // the fragment size, else the block size
+};
+using SpaceQuery = int (*)(const char* path, FilesystemSpace& out);
+int queryStatvfs(const char* path, FilesystemSpace& out);
+
 class HostDisk : public Disk {
  public:
+  // Tests pass their own answer in place of the host's statvfs.
+  explicit HostDisk(SpaceQuery query = queryStatvfs) : query_(query) {}
   std::uint32_t freeBytes(const std::filesystem::path& hostPath) const override;
+
+ private:
+  SpaceQuery query_;
 };
 
 }  // namespace zrk::platform

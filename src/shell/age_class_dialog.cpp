@@ -21,9 +21,6 @@
 namespace zrk {
 namespace {
 
-constexpr int kBadNameMessage = 59;
-constexpr int kAgeOrderMessage = 60;
-constexpr int kLeaveWithoutSavingQuestion = 11;
 
 constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = kStoredAgeClasses;
@@ -164,11 +161,11 @@ class Dialog {
   // passes. Shows the message of the first fault.
   bool slotCheck() {
     if (!nameValid(current())) {
-      MessageBox(program_.messages(), kBadNameMessage);
+      MessageBox(program_.messages(), msg::AgeClassNameLetter);
       return false;
     }
     if (!agesInOrder(current())) {
-      MessageBox(program_.messages(), kAgeOrderMessage);
+      MessageBox(program_.messages(), msg::AgeRangeInvalid);
       return false;
     }
     return true;
@@ -179,12 +176,12 @@ class Dialog {
   // aside at most once, so a slot that breaks both still gets edited.
   Focus guardedFocus(Focus wanted) {
     if (wanted == Focus::Name && !agesInOrder(current())) {
-      MessageBox(program_.messages(), kAgeOrderMessage);
+      MessageBox(program_.messages(), msg::AgeRangeInvalid);
       wanted = Focus::Minimum;
       startColumn_ = 0;
     }
     if (wanted != Focus::Name && !nameValid(current())) {
-      MessageBox(program_.messages(), kBadNameMessage);
+      MessageBox(program_.messages(), msg::AgeClassNameLetter);
       wanted = Focus::Name;
       startColumn_ = 0;
     }
@@ -237,7 +234,7 @@ class Dialog {
       if (e.isZone(kTabZone)) press(kTabButton);
       focus_ = nextFocus(focus_);
     } else if (e.isKey(key::CtrlC)) {
-      if (AskYesNo(program_.messages(), kLeaveWithoutSavingQuestion)) done_ = true;
+      if (AskYesNo(program_.messages(), ask::EmergencyExit)) done_ = true;
     } else if (e.isKey(key::alt('A')) || e.isZone(kNameZone)) {
       goTo(Focus::Name, e);
     } else if (e.isKey(key::alt('N')) || e.isZone(kMinimumZone)) {

@@ -77,9 +77,9 @@ ui::ZoneSet MainScreenZones() {
   zones.add(kTitleZone, {35, 1, 44, 1})
       .add(kIndexCardZone, {0, 24, 39, 24})
       .add(kMergeZone, {40, 24, 79, 24})
-      .add(kUpZone, {79, 2, 79, 2})
-      .add(kDownZone, {79, 22, 79, 22})
-      .add(kBarZone, {79, 3, 79, 21});
+      .add(kUpZone, {kScrollBarColumn, kScrollUpRow, kScrollBarColumn, kScrollUpRow})
+      .add(kDownZone, {kScrollBarColumn, kScrollDownRow, kScrollBarColumn, kScrollDownRow})
+      .add(kBarZone, {kScrollBarColumn, kScrollBarTop, kScrollBarColumn, kScrollBarBottom});
   return zones;
 }
 

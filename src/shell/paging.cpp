@@ -22,16 +22,16 @@ PageStep previousPlace(const EventStore& store, int c) {
   const int p = placeOf(store, c);
   if (p < 2) return {c};
   const int k = lastWithPlace(store, p - 1, c);
-  if (placeOf(store, k) != p - 1) return {c, 18};
+  if (placeOf(store, k) != p - 1) return {c, msg::PlacingGap};
   return {k};
 }
 
 PageStep nextPlace(const EventStore& store, int c) {
   const int p = placeOf(store, c);
   if (p == 0) return {c};
-  if (p == store.placed) return {c, 17};
+  if (p == store.placed) return {c, msg::LastPlaceReached};
   const int k = lastWithPlace(store, p + 1, c);
-  if (placeOf(store, k) != p + 1) return {c, 18};
+  if (placeOf(store, k) != p + 1) return {c, msg::PlacingGap};
   return {k};
 }
 
@@ -72,10 +72,10 @@ PageStep PageByKey(const EventStore& store, int k) {
 
 int ScrollBarTarget(const EventStore& store, int row) {
   const int n = store.count;
-  if (row == 3) return 1;
-  if (row == 21) return n;
-  if (row >= 4 && row <= 20) {
-    const int c = (row - 2) * n / 19;
+  if (row == kScrollBarTop) return 1;
+  if (row == kScrollBarBottom) return n;
+  if (row > kScrollBarTop && row < kScrollBarBottom) {
+    const int c = (row - kScrollUpRow) * n / (kScrollBarBottom - kScrollBarTop + 1);
     return c == 0 ? 1 : c;
   }
   return store.current;

@@ -34,8 +34,6 @@ constexpr int kButtonRow = 18;
 constexpr int kOkColumn = 53;
 constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 
-constexpr int kNoSpace = 29;
-constexpr int kAskOverwrite = 2;
 
 enum ZoneId : int { kWorkingZone = kWorking, kBackupZone = kBackup, kOkZone, kCancelZone };
 
@@ -180,9 +178,9 @@ bool SaveAs::checkAndSave() {
   const std::string path = EventFilePath(store.workingDirectory, text(store.header.DATEI));
   switch (CheckTargetFile(path, eventFileSpaceEstimate(store.count), context, program_.host.disk)) {
     case CheckResult::DeviceError: return false;
-    case CheckResult::NoSpace: MessageBox(context, kNoSpace); return false;
+    case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
     case CheckResult::Exists:
-      if (!AskYesNo(context, kAskOverwrite)) return false;
+      if (!AskYesNo(context, ask::Overwrite)) return false;
       return SaveEventFile(program_);
     case CheckResult::Ok: return SaveEventFile(program_);
   }

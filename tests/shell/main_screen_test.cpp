@@ -86,7 +86,7 @@ TEST(EntryScreen, ScrollMarkerRows) {
   EXPECT_EQ(ScrollMarkerRow(1, 100), 3);
   EXPECT_EQ(ScrollMarkerRow(100, 100), 21);
   EXPECT_EQ(ScrollMarkerRow(2, 2), 21);
-  EXPECT_EQ(ScrollMarkerRow(50, 100), 3 + 19 * 49 / 99);
+  EXPECT_EQ(ScrollMarkerRow(50, 100), 12);  // 3 + 19 x 49 / 99 rounded down
 
   TestProgram t;
   for (int i = 1; i <= 5; ++i) t.addRecord(i, "A");
@@ -179,8 +179,9 @@ TEST_F(PagingTest, PgDnOnTheHighestPlaceShowsMessage17) {
   t->menu.setHelpCallback([](int) {});
   t.console.pushZones(MainScreenZones());
   RunCommandLoop(t.program());
-  EXPECT_EQ(t->store.current, 3);
-  EXPECT_EQ(t.backend.tones().size(), 1u);  // the message box beeped once
+  EXPECT_EQ(t->store.current, 3);                     // ENTER closed the box, Up moved on
+  EXPECT_EQ(t.messages(), std::vector<int>{17});       // and not the gap's 18
+  EXPECT_EQ(t.backend.tones().size(), 1u);            // the message box beeped once
 }
 
 TEST(ScrollBar, ClickJumpsProportionally) {
