@@ -38,7 +38,8 @@ bool sameClasses(const AgeClassTable& a, const AgeClassTable& b) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace zrk;
   AgeClassTable table = startupAgeClasses();
-  const bool valid = decodeAgeClasses(std::span<const std::uint8_t>(data, size), table);
+  const bool valid =
+      decodeAgeClasses(std::span<const std::uint8_t>(data, size), table) == AgeClassRead::Defined;
   require(valid == table.customClasses);
   checkTable(table);
   // Every class index derives a slot that exists, whatever the file held.
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const auto image = encodeAgeClasses(table);
   AgeClassTable again = startupAgeClasses();
-  require(decodeAgeClasses(image, again));
+  require(decodeAgeClasses(image, again) == AgeClassRead::Defined);
   require(sameClasses(again, table));
   return 0;
 }

@@ -129,36 +129,36 @@ std::array<std::uint8_t, kAgeClassFileSize> encodeAgeClasses(const AgeClassTable
   return file;
 }
 
-bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table) {
+AgeClassRead decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table) {
   ByteReader in(bytes);
-  bool valid = true;
+  AgeClassRead result = AgeClassRead::Defined;
   for (int i = 1; i <= kStoredAgeClasses; ++i) {
     AgeClass& c = table.slots[static_cast<std::size_t>(i)];
     std::array<char, 5> name{};
     if (!in.bytes(name)) {
-      // A file cut off before its first name (an interrupted save) defines
-      // no class at all; one cut later keeps what it holds.
-      valid = i > 1;
+      // A file that ends before its first whole name defines no class at
+      // all; one cut later keeps what it holds.
+      if (i == 1) result = AgeClassRead::NoClasses;
       break;
     }
     std::copy(name.begin(), name.end(), c.name.begin());
     c.name[5] = '\0';
     if (c.name[0] != 'M' && c.name[0] != 'W') {
       setText(c.name, kBadNameMark);
-      valid = false;
+      result = AgeClassRead::Bad;
       break;
     }
     AgeRead age = readAge(in, c.minAge);
     if (age == AgeRead::Ok) age = readAge(in, c.maxAge);
     if (age == AgeRead::Missing) break;
     if (age == AgeRead::OutOfRange) {
-      valid = false;
+      result = AgeClassRead::Bad;
       break;
     }
   }
   setText(table.slots[0].name, kErrorClassName);
-  table.customClasses = valid;
-  return valid;
+  table.customClasses = result == AgeClassRead::Defined;
+  return result;
 }
 
 

@@ -10,8 +10,8 @@
 // Slot 0 ("ERR!") is not stored. A reader checks every record as it goes: a
 // name that does not begin with 'M' or 'W' becomes "$$$$$", an age above 99
 // becomes 0, and reading stops there; the table then no longer counts as
-// user-defined. A file that simply ends early is not a fault, unless it ends
-// before the first name: then it defines no class and is bad as well.
+// user-defined. A file that simply ends early is not a fault; one that ends
+// before its first whole name defines no class, and the built-in rule stays.
 
 #include <array>
 #include <cstdint>
@@ -56,8 +56,13 @@ void DeriveAgeClass(ParticipantRecord& record, int currentYear, const AgeClassTa
 
 // ZRK.$$$ layout.
 std::array<std::uint8_t, kAgeClassFileSize> encodeAgeClasses(const AgeClassTable& table);
+enum class AgeClassRead {
+  Defined,    // the file's classes stand: customClasses is set
+  NoClasses,  // it ends before its first whole name: nothing defined, not a fault
+  Bad,        // a bad name or age: reading stopped there
+};
 // Reads the records into slots 1..58 with the checks above, restores slot 0's
-// name and sets customClasses to whether the file passed; returns it.
-bool decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table);
+// name and sets customClasses to whether the file defined the classes.
+AgeClassRead decodeAgeClasses(std::span<const std::uint8_t> bytes, AgeClassTable& table);
 
 }  // namespace zrk

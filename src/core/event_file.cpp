@@ -12,11 +12,15 @@ namespace zrk {
 namespace {
 
 constexpr int kHighestClassIndex = 58;
+constexpr std::string_view kErrorClassName = "ERR!";
 
 // A class index is used to index the age-class table and the counters, so a
-// damaged one must not survive reading.
+// damaged one must not survive reading; the class name then says what the
+// record now carries, the error class of index 0.
 void bringClassIndexIntoRange(ParticipantRecord& record) {
-  if (record.KL_IDX < 0 || record.KL_IDX > kHighestClassIndex) record.KL_IDX = 0;
+  if (record.KL_IDX >= 0 && record.KL_IDX <= kHighestClassIndex) return;
+  record.KL_IDX = 0;
+  setText(record.KLASSE, kErrorClassName);
 }
 
 }  // namespace
@@ -70,7 +74,9 @@ EventFileRead decodeEventFile(std::span<const std::uint8_t> bytes, EventStore& s
     bringClassIndexIntoRange(record);
   }
   store.count = static_cast<std::int16_t>(count);
-  store.placed = static_cast<std::int16_t>(std::clamp<int>(placed, 0, count));
+  // placed may lie above count (a placed runner deleted): the next place
+  // follows the highest given, so it is kept as the file says.
+  store.placed = std::max<std::int16_t>(placed, 0);
   store.current = static_cast<std::int16_t>(count > 0 ? 1 : 0);
   return headerComplete && count == wanted ? EventFileRead::Ok : EventFileRead::Truncated;
 }

@@ -12,8 +12,9 @@
 //    95 116    classRankCounters of the class indices 1..58, i16 each
 //   211 144xN  records 1..N, each a ParticipantRecord image
 // Only a wrong version is refused. Out-of-range values are brought into
-// range: N at most 900 and not negative, placed within 0..N, a record's
-// class index outside 0..58 as 0. A file shorter than its header claims
+// range: N at most 900 and not negative, placed not negative (it may lie
+// above N), a record's class index outside 0..58 as 0 with the class name
+// "ERR!" of index 0. A file shorter than its header claims
 // yields the whole records it holds.
 
 #include <cstdint>

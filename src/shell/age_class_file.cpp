@@ -25,13 +25,17 @@ bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context) {
     TakeCriticalError(context);  // a missing file records nothing: no message
     return false;
   }
+  AgeClassRead read = AgeClassRead::Bad;
   {
     BusyNotice notice(context.console, "Öffne AK-Defs!"_cp);
-    decodeAgeClasses(file.bytes, table);
-    if (file.status == FileRead::ReadError) table.customClasses = false;
+    read = decodeAgeClasses(file.bytes, table);
+    if (file.status == FileRead::ReadError) {
+      table.customClasses = false;
+      read = AgeClassRead::Bad;
+    }
   }
   TakeCriticalError(context);
-  if (!table.customClasses) MessageBox(context, msg::AgeClassFileBad);
+  if (read == AgeClassRead::Bad) MessageBox(context, msg::AgeClassFileBad);
   return true;
 }
 

@@ -9,7 +9,8 @@ namespace zrk {
 
 // Reads ZRK.$$$. Returns whether a file was read, so that the caller
 // redisplays the current record. Without a file the built-in rule applies
-// silently; a bad or unreadable file shows message 56.
+// silently, as it does for a file that ends before its first class; a bad
+// or unreadable file shows message 56.
 bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context);
 
 // Writes ZRK.$$$. False when the file could not be written (the previous

@@ -165,7 +165,7 @@ TEST(AgeClassFile, ValidFileIsTakenOverAndWrittenBackIdentically) {
   ASSERT_EQ(file.size(), kAgeClassFileSize);
   AgeClassTable t = startupAgeClasses();
   setText(t.slots[0].name, "????");
-  EXPECT_TRUE(decodeAgeClasses(file, t));
+  EXPECT_EQ(decodeAgeClasses(file, t), AgeClassRead::Defined);
   EXPECT_TRUE(t.customClasses);
   EXPECT_EQ(nameOf(t, 0), "ERR!");
   EXPECT_EQ(nameOf(t, 1), "M1");
@@ -180,14 +180,14 @@ TEST(AgeClassFile, FiveCharacterNamesAreTerminated) {
   auto file = test::classRecord("M ABC", 1, 2);
   AgeClassTable t = startupAgeClasses();
   t.slots[1].name.fill('Z');
-  EXPECT_TRUE(decodeAgeClasses(file, t));
+  EXPECT_EQ(decodeAgeClasses(file, t), AgeClassRead::Defined);
   EXPECT_EQ(nameOf(t, 1), "M ABC");
 }
 
 TEST(AgeClassFile, OnlyTheMarkerIsABadFile) {
   const std::vector<std::uint8_t> marker = {'E', 'R', 'R', '!', 0};
   AgeClassTable t = startupAgeClasses();
-  EXPECT_FALSE(decodeAgeClasses(marker, t));
+  EXPECT_EQ(decodeAgeClasses(marker, t), AgeClassRead::Bad);
   EXPECT_FALSE(t.customClasses);
   EXPECT_EQ(nameOf(t, 1), "$$$$$");
   EXPECT_EQ(nameOf(t, 2), "M 9");
@@ -204,7 +204,7 @@ TEST(AgeClassFile, AnAgeAbove99StopsReading) {
     file[offset] = 100;
     AgeClassTable t = startupAgeClasses();
     t.slots[c.slot].maxAge = 33;  // what the slot held before
-    EXPECT_FALSE(decodeAgeClasses(file, t)) << c.slot;
+    EXPECT_EQ(decodeAgeClasses(file, t), AgeClassRead::Bad) << c.slot;
     const AgeClass& bad = t.slots[static_cast<std::size_t>(c.slot)];
     if (c.inMaximum) {
       EXPECT_EQ(bad.minAge, c.slot);
@@ -226,7 +226,7 @@ TEST(AgeClassFile, AWrongFirstLetterStopsReading) {
   auto file = test::validClassFile();
   file[9 * 9] = 'm';  // slot 10: only 'M' and 'W' begin a class name
   AgeClassTable t = startupAgeClasses();
-  EXPECT_FALSE(decodeAgeClasses(file, t));
+  EXPECT_EQ(decodeAgeClasses(file, t), AgeClassRead::Bad);
   EXPECT_EQ(nameOf(t, 9), "M9");
   EXPECT_EQ(nameOf(t, 10), "$$$$$");
   EXPECT_EQ(t.slots[10].minAge, 0);
@@ -237,9 +237,10 @@ TEST(AgeClassFile, AFileCutAnywhereIsReadUpToItsLastWholeField) {
   const auto file = test::validClassFile();
   for (std::size_t length = 0; length <= file.size(); ++length) {
     AgeClassTable t = startupAgeClasses();
-    const bool valid = decodeAgeClasses(std::span(file).first(length), t);
+    const AgeClassRead read = decodeAgeClasses(std::span(file).first(length), t);
     // A file without one whole name defines nothing; any other cut is not a fault.
-    EXPECT_EQ(valid, length >= 5) << length;
+    EXPECT_EQ(read, length >= 5 ? AgeClassRead::Defined : AgeClassRead::NoClasses) << length;
+    EXPECT_EQ(t.customClasses, length >= 5) << length;
     EXPECT_EQ(nameOf(t, 0), "ERR!");
     const std::size_t wholeRecords = length / 9;
     const std::size_t tail = length % 9;

@@ -132,9 +132,10 @@ TEST(EventFile, CountsAreBroughtIntoRange) {
     std::int16_t placed;
     int count, placedAfter, current;
   } const cases[] = {
-      {901, 901, 901, 900, 900, 1},  // the record limit; no fault
-      {-5, 2, 1, 0, 0, 0},
-      {2, 2, 50, 2, 2, 1},
+      {901, 901, 901, 900, 901, 1},  // the record limit; no fault
+      {-5, 2, 1, 0, 1, 0},
+      {2, 2, 3, 2, 3, 1},            // a placed runner was deleted: the next place is 4
+      {2, 2, 50, 2, 50, 1},
       {2, 2, -3, 2, 0, 1},
       {0, 0, 0, 0, 0, 0},
   };
@@ -163,6 +164,9 @@ TEST(EventFile, AClassIndexOutsideTheTableIsCleared) {
   EXPECT_EQ(store.record(1).KL_IDX, 0);
   EXPECT_EQ(store.record(2).KL_IDX, 0);
   EXPECT_EQ(store.record(3).KL_IDX, 58);
+  EXPECT_EQ(text(store.record(1).KLASSE), "ERR!");  // the name of the index it now has
+  EXPECT_EQ(text(store.record(2).KLASSE), "ERR!");
+  EXPECT_EQ(text(store.record(3).KLASSE), "W 50");  // a valid index keeps its name
 }
 
 TEST(EventFile, TextsWithoutNulAreKeptAndBounded) {
@@ -189,7 +193,7 @@ TEST(EventFile, AFileCutAtAnyLengthYieldsItsWholeRecords) {
     EXPECT_EQ(result, length == file.size() ? EventFileRead::Ok : EventFileRead::Truncated) << length;
     EXPECT_EQ(store.count, expected) << length;
     EXPECT_EQ(store.current, expected > 0 ? 1 : 0) << length;
-    EXPECT_LE(store.placed, store.count) << length;
+    EXPECT_EQ(store.placed, length >= 95 ? 1 : 0) << length;
     for (int k = 1; k <= expected; ++k) EXPECT_EQ(store.record(k).STNR, 100 + k) << length;
     for (int k = expected + 1; k <= 4; ++k) EXPECT_EQ(store.record(k).STNR, -7) << length;
     // A header field is taken only when the file holds all of it.

@@ -46,10 +46,24 @@ TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
   EXPECT_EQ(probe.console.windowDepth(), 0);  // the notice is gone
 }
 
+// An empty file, or one that ends before its first class, defines nothing:
+// the built-in rule applies without a word, as without a file.
+TEST(LoadAgeClasses, AFileEndingBeforeItsFirstClassIsNoFault) {
+  for (const std::string content : {"", "M 1"}) {
+    test::TempWorkDir dir;
+    dir.writeFile("ZRK.$$$", content);
+    test::MessageProbe probe;
+    AgeClassTable t = startupAgeClasses();
+    EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
+    EXPECT_FALSE(t.customClasses);
+    EXPECT_TRUE(probe.messages().empty()) << content.size();
+  }
+}
+
 TEST(LoadAgeClasses, ABadFileShowsMessage56) {
   struct Case {
     std::string content;
-  } const cases[] = {{std::string("ERR!\0", 5)}, {""}, {"M 1"}};
+  } const cases[] = {{std::string("ERR!\0", 5)}, {std::string("M 1\0\0\x64\0", 7)}};
   for (const auto& c : cases) {
     test::TempWorkDir dir;
     dir.writeFile("ZRK.$$$", c.content);
@@ -75,7 +89,7 @@ TEST(SaveAgeClasses, WritesTheTableAndReadsBackTheSame) {
   test::MessageProbe probe;
   const test::FakeDisk disk(1000);  // exactly enough
   AgeClassTable t = startupAgeClasses();
-  EXPECT_TRUE(decodeAgeClasses(test::validClassFile(), t));
+  EXPECT_EQ(decodeAgeClasses(test::validClassFile(), t), AgeClassRead::Defined);
   EXPECT_TRUE(SaveAgeClasses(t, probe.context(), disk));
   const auto written = bytesOf(dir.readFile("ZRK.$$$"));
   EXPECT_EQ(written, test::validClassFile());
