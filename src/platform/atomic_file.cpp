@@ -25,13 +25,18 @@ constexpr std::string_view kTempMark = ".zrk-";
 constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-WriteFault gFault;
+// One armed fault per step, indexed by the step.
+constexpr std::size_t kSteps = static_cast<std::size_t>(WriteFault::Step::Discard) + 1;
+WriteFault gFaults[kSteps];
+
+WriteFault& faultFor(WriteFault::Step step) { return gFaults[static_cast<std::size_t>(step)]; }
 
 // Fires the injected fault for `step` once, then forgets it.
 int takeFault(WriteFault::Step step) {
-  if (gFault.step != step) return 0;
-  const int err = gFault.err;
-  gFault = WriteFault{};
+  WriteFault& fault = faultFor(step);
+  if (fault.step != step) return 0;
+  const int err = fault.err;
+  fault = WriteFault{};
   return err;
 }
 
@@ -129,7 +134,8 @@ bool emptyInPlace(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  const bool emptied = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  const bool emptied =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
   ::close(fd);
   return emptied;
 }
@@ -146,9 +152,11 @@ bool syncDirectory(const fs::path& dir) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-void AtomicFile::injectFault(const WriteFault& fault) { gFault = fault; }
+void AtomicFile::injectFault(const WriteFault& fault) { faultFor(fault.step) = fault; }
 
-void AtomicFile::clearFault() { gFault = WriteFault{}; }
+void AtomicFile::clearFault() {
+  for (WriteFault& fault : gFaults) fault = WriteFault{};
+}
 
 bool AtomicFile::create(const fs::path& target) {
   abandon();
@@ -208,8 +216,9 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || failed()) return false;
   std::size_t allowed = bytes.size();
   int faultErr = 0;
-  if (gFault.step == WriteFault::Step::Write && written_ + bytes.size() > gFault.afterBytes) {
-    allowed = gFault.afterBytes > written_ ? gFault.afterBytes - written_ : 0;
+  const WriteFault& fault = faultFor(WriteFault::Step::Write);
+  if (fault.step == WriteFault::Step::Write && written_ + bytes.size() > fault.afterBytes) {
+    allowed = fault.afterBytes > written_ ? fault.afterBytes - written_ : 0;
     faultErr = takeFault(WriteFault::Step::Write);
   }
   std::size_t done = 0;

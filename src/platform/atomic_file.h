@@ -29,6 +29,7 @@ namespace zrk::platform {
 
 // Test hook: makes a chosen step fail as the host would (errno given). It
 // fires once, in the next file that reaches that step, then clears itself.
+// Faults for different steps may be armed at the same time.
 struct WriteFault {
   enum class Step { None, Create, Write, Sync, Rename, Discard };
   Step step = Step::None;
@@ -66,7 +67,7 @@ class AtomicFile {
   static bool discard(const std::filesystem::path& target);
 
   static void injectFault(const WriteFault& fault);  // tests only
-  static void clearFault();
+  static void clearFault();                          // every armed fault
 
  private:
   bool fail(int err, IoDirection direction);

@@ -104,7 +104,9 @@ TEST_F(AtomicFileTest, LinkToAMissingFileCreatesItWhereItPoints) {
       {"absolute link", {{"B.LST", (dir.path() / "real/B.LST").string()}}, "real/B.LST"},
       {"chain ending in a relative link", {{"C.LST", "sub/hop"}, {"sub/hop", "../real/C.LST"}}, "real/C.LST"},
       {"chain through an absolute link",
-       {{"D.LST", "sub/hop2"}, {"sub/hop2", (dir.path() / "sub/hop3").string()}, {"sub/hop3", "../real/D.LST"}},
+       {{"D.LST", "sub/hop2"},
+        {"sub/hop2", (dir.path() / "sub/hop3").string()},
+        {"sub/hop3", "../real/D.LST"}},
        "real/D.LST"},
       {"\"..\" after a linked directory", {{"E.LST", "via/../E.LST"}}, "real/E.LST"},
   };
@@ -167,9 +169,9 @@ TEST_F(AtomicFileTest, RefusalTellsBeforehandWhatCreateWouldRefuse) {
     const char* target;
     int err;
   };
-  const Case cases[] = {{"ZRK.INI", 0},       {"NEW.INI", 0},     {"DIR", EISDIR},      {"PIPE", EINVAL},
-                        {"RO.INI", EACCES},   {"TO.RO", EACCES},  {"DANGLING", ENOENT}, {"NO/DIR/X", ENOENT},
-                        {"ZRK.INI/X", ENOTDIR}};
+  const Case cases[] = {{"ZRK.INI", 0},       {"NEW.INI", 0},       {"DIR", EISDIR},
+                        {"PIPE", EINVAL},     {"RO.INI", EACCES},   {"TO.RO", EACCES},
+                        {"DANGLING", ENOENT}, {"NO/DIR/X", ENOENT}, {"ZRK.INI/X", ENOTDIR}};
   for (const auto& c : cases) {
     EXPECT_EQ(AtomicFile::refusal(c.target), c.err) << c.target;
     AtomicFile file;
