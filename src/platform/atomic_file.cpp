@@ -25,13 +25,18 @@ constexpr std::string_view kTempMark = ".zrk-";
 constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-WriteFault gFault;
+// One armed fault per step, indexed by the step.
+constexpr std::size_t kSteps = static_cast<std::size_t>(WriteFault::Step::Discard) + 1;
+WriteFault gFaults[kSteps];
+
+WriteFault& faultFor(WriteFault::Step step) { return gFaults[static_cast<std::size_t>(step)]; }
 
 // Fires the injected fault for `step` once, then forgets it.
 int takeFault(WriteFault::Step step) {
-  if (gFault.step != step) return 0;
-  const int err = gFault.err;
-  gFault = WriteFault{};
+  WriteFault& fault = faultFor(step);
+  if (fault.step != step) return 0;
+  const int err = fault.err;
+  fault = WriteFault{};
   return err;
 }
 
@@ -79,28 +84,60 @@ fs::path directoryOf(const fs::path& file) {
   return dir.empty() ? fs::path(".") : dir;
 }
 
-// A symbolic link keeps pointing where it did: the write goes to its target.
-fs::path resolveLink(const fs::path& target) {
-  std::error_code ec;
-  if (!fs::is_symlink(target, ec)) return target;
-  fs::path resolved = fs::weakly_canonical(target, ec);
-  return ec ? target : resolved;
+// The longest chain of symbolic links followed, as many as the kernel follows.
+constexpr int kMaxLinks = 40;
+
+// A symbolic link keeps pointing where it did: the write goes to the end of
+// the chain, whether that file exists yet or not. A relative link counts
+// from the link's own directory; its ".." is left for the kernel to resolve,
+// as that directory may itself be reached through a link. Returns 0 or the
+// errno of the refusal; a name that cannot be looked at is left for the
+// later steps to report.
+int resolveTarget(const fs::path& target, fs::path& resolved) {
+  resolved = target;
+  for (int links = 0;; ++links) {
+    struct stat st {};
+    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (links == kMaxLinks) return ELOOP;
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(resolved, ec);
+    if (ec) return ec.value();
+    resolved = next.is_absolute() ? next : resolved.parent_path() / next;
+  }
+  // A link ending in "/", "." or ".." names a directory, never a file.
+  const fs::path name = resolved.filename();
+  if (name.empty() || name == "." || name == "..") return EISDIR;
+  return 0;
 }
 
 // Looks at the file about to be replaced: its permission bits are kept, and
 // a file the user may not write is refused as writing it in place would be.
 // A file without any write bit is read-only even to root, as a read-only
-// file was on DOS. Returns 0 or the errno of the refusal.
+// file was on DOS. Only a regular file is ever replaced. Returns 0 or the
+// errno of the refusal.
 int inspectTarget(const fs::path& target, bool& exists, mode_t& mode) {
   exists = false;
   struct stat st {};
   if (::stat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
   if (S_ISDIR(st.st_mode)) return EISDIR;
+  if (!S_ISREG(st.st_mode)) return EINVAL;
   if (::access(target.c_str(), W_OK) != 0) return errno;
   if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
   exists = true;
   mode = st.st_mode & 07777;
   return 0;
+}
+
+// Cuts a regular file to nothing where it stands. The file is opened without
+// following a link and without waiting on anything that is not a file.
+bool emptyInPlace(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  const bool emptied =
+      ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) == 0 && ::fsync(fd) == 0;
+  ::close(fd);
+  return emptied;
 }
 
 bool syncDirectory(const fs::path& dir) {
@@ -115,15 +152,17 @@ bool syncDirectory(const fs::path& dir) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-void AtomicFile::injectFault(const WriteFault& fault) { gFault = fault; }
+void AtomicFile::injectFault(const WriteFault& fault) { faultFor(fault.step) = fault; }
 
-void AtomicFile::clearFault() { gFault = WriteFault{}; }
+void AtomicFile::clearFault() {
+  for (WriteFault& fault : gFaults) fault = WriteFault{};
+}
 
 bool AtomicFile::create(const fs::path& target) {
   abandon();
   err_ = 0;
   written_ = 0;
-  target_ = resolveLink(target);
+  if (const int err = resolveTarget(target, target_)) return fail(err, IoDirection::Write);
   if (const int err = takeFault(WriteFault::Step::Create)) return fail(err, IoDirection::Write);
   mode_t mode = kNewFileMode;
   bool replacing = false;
@@ -145,6 +184,30 @@ bool AtomicFile::create(const fs::path& target) {
   return fail(EEXIST, IoDirection::Write);
 }
 
+int AtomicFile::refusal(const fs::path& target) {
+  fs::path resolved;
+  if (const int err = resolveTarget(target, resolved)) return err;
+  bool exists = false;
+  mode_t mode = kNewFileMode;
+  if (const int err = inspectTarget(resolved, exists, mode)) return err;
+  return ::access(directoryOf(resolved).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
+}
+
+bool AtomicFile::discard(const fs::path& target) {
+  if (takeFault(WriteFault::Step::Discard) != 0) return false;
+  fs::path resolved;
+  // A link loop or a link to a directory leads to no file contents at all.
+  if (resolveTarget(target, resolved) != 0) return true;
+  struct stat st {};
+  if (::lstat(resolved.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+  if (!S_ISREG(st.st_mode)) return true;
+  if (::unlink(resolved.c_str()) == 0) {
+    syncDirectory(directoryOf(resolved));
+    return true;
+  }
+  return emptyInPlace(resolved);
+}
+
 bool AtomicFile::write(std::string_view bytes) {
   return write(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
 }
@@ -153,8 +216,9 @@ bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || failed()) return false;
   std::size_t allowed = bytes.size();
   int faultErr = 0;
-  if (gFault.step == WriteFault::Step::Write && written_ + bytes.size() > gFault.afterBytes) {
-    allowed = gFault.afterBytes > written_ ? gFault.afterBytes - written_ : 0;
+  const WriteFault& fault = faultFor(WriteFault::Step::Write);
+  if (fault.step == WriteFault::Step::Write && written_ + bytes.size() > fault.afterBytes) {
+    allowed = fault.afterBytes > written_ ? fault.afterBytes - written_ : 0;
     faultErr = takeFault(WriteFault::Step::Write);
   }
   std::size_t done = 0;

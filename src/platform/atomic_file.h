@@ -11,7 +11,11 @@
 // A new file gets 0644 less the umask; a replaced one keeps its permission
 // bits; a target the user may not write, or one without any write bit (even
 // for root), is refused (EACCES) as writing it in place would be; a symbolic
-// link is written through, not replaced.
+// link is written through, not replaced: a chain of links is followed to its
+// end, and a link to a file that does not exist yet creates that file where
+// the link points. A link loop is refused (ELOOP). Only regular files are
+// replaced: a directory is refused with EISDIR, a named pipe, device or
+// socket under the target's name with EINVAL, and each is left as it is.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,8 +29,9 @@ namespace zrk::platform {
 
 // Test hook: makes a chosen step fail as the host would (errno given). It
 // fires once, in the next file that reaches that step, then clears itself.
+// Faults for different steps may be armed at the same time.
 struct WriteFault {
-  enum class Step { None, Create, Write, Sync, Rename };
+  enum class Step { None, Create, Write, Sync, Rename, Discard };
   Step step = Step::None;
   int err = 0;
   std::size_t afterBytes = 0;  // Write: fail once this many bytes were written
@@ -50,8 +55,19 @@ class AtomicFile {
   bool failed() const { return err_ != 0; }
   int error() const { return err_; }  // errno of the first failure, 0 if none
 
+  // 0 when create() would go ahead with this target, else the errno it would
+  // fail with: the checks above, and a directory this user may not write in.
+  static int refusal(const std::filesystem::path& target);
+
+  // After a save that failed: makes sure the target no longer holds contents
+  // older than the save. The regular file it names (links followed as for a
+  // save) is removed, or, where it may not be removed, emptied in place.
+  // True when no such contents are left (also when there was no regular
+  // file); false when the old file is still there as it was.
+  static bool discard(const std::filesystem::path& target);
+
   static void injectFault(const WriteFault& fault);  // tests only
-  static void clearFault();
+  static void clearFault();                          // every armed fault
 
  private:
   bool fail(int err, IoDirection direction);

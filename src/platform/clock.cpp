@@ -1,15 +1,20 @@
 #include "platform/clock.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 #include "platform/atomic_file.h"
 
@@ -30,6 +35,9 @@ constexpr std::string_view kStateHeader = "ZRK race clock 1\n";
 constexpr std::string_view kOffsetKey = "offset ";
 constexpr std::size_t kMaxStateFileSize = 256;
 constexpr const char* kClockFileName = "race-clock";
+// How far back readAt() reaches; earlier moments read as this far back. It
+// keeps the steady clock's arithmetic far from overflowing.
+constexpr std::chrono::hours kLongestLookBack{24 * 366};
 
 constexpr bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -71,31 +79,123 @@ bool validTime(int hour, int minute, int second, int hundredth) {
          hundredth >= 0 && hundredth <= 99;
 }
 
-// The offset written in a state file, or 0 for anything else.
-std::int64_t parseState(std::string_view text) {
-  if (text.substr(0, kStateHeader.size()) != kStateHeader) return 0;
+// The offset written in a sound state file; false for anything else.
+bool parseState(std::string_view text, std::int64_t& offset) {
+  if (text.substr(0, kStateHeader.size()) != kStateHeader) return false;
   text.remove_prefix(kStateHeader.size());
-  if (text.substr(0, kOffsetKey.size()) != kOffsetKey) return 0;
+  if (text.substr(0, kOffsetKey.size()) != kOffsetKey) return false;
   text.remove_prefix(kOffsetKey.size());
-  std::int64_t offset = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), offset);
-  if (ec != std::errc{}) return 0;
+  std::int64_t value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc{}) return false;
   const std::string_view rest(end, static_cast<std::size_t>(text.data() + text.size() - end));
-  if (rest != "\n" && !rest.empty()) return 0;
-  return offset >= -kMaxOffset && offset <= kMaxOffset ? offset : 0;
+  if (rest != "\n" && !rest.empty()) return false;
+  if (value < -kMaxOffset || value > kMaxOffset) return false;
+  offset = value;
+  return true;
 }
 
-// At most `limit` bytes of a file; more than that is no state file of ours.
-bool readSmallFile(const fs::path& file, std::size_t limit, std::string& out) {
-  std::FILE* f = std::fopen(file.c_str(), "rb");
-  if (f == nullptr) return false;
+// A file as it stood: a save that rename()s a new file in place gives the
+// name a new inode and new change time, so the old one is told apart.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{}, changed{};
+};
+
+FileIdentity identityOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+}
+
+bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+bool sameFile(const FileIdentity& a, const FileIdentity& b) {
+  return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified) &&
+         sameTime(a.changed, b.changed);
+}
+
+// State files that a failed save in this run could neither replace nor
+// discard: they hold an older offset than the clock, and no clock in this
+// run reads them while they stand unchanged.
+class StaleStates {
+ public:
+  void remember(const FileIdentity& file) {
+    const std::lock_guard lock(mutex_);
+    if (!containsLocked(file)) files_.push_back(file);
+  }
+  bool contains(const FileIdentity& file) const {
+    const std::lock_guard lock(mutex_);
+    return containsLocked(file);
+  }
+
+ private:
+  bool containsLocked(const FileIdentity& file) const {
+    return std::any_of(files_.begin(), files_.end(),
+                       [&](const FileIdentity& f) { return sameFile(f, file); });
+  }
+
+  mutable std::mutex mutex_;
+  std::vector<FileIdentity> files_;
+};
+
+StaleStates& staleStates() {
+  static StaleStates states;
+  return states;
+}
+
+void rememberStale(const fs::path& file) {
+  struct stat st {};
+  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) staleStates().remember(identityOf(st));
+}
+
+enum class StateRead { Missing, Read, Untrusted };
+
+// An open file, closed when it goes out of scope.
+class FileHandle {
+ public:
+  explicit FileHandle(int fd) : fd_(fd) {}
+  ~FileHandle() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// At most `limit` bytes from an open file; more than that is no state file.
+bool readAtMost(int fd, std::size_t limit, std::string& out) {
   out.assign(limit + 1, '\0');
-  const std::size_t n = std::fread(out.data(), 1, out.size(), f);
-  const bool readError = std::ferror(f) != 0;
-  std::fclose(f);
-  if (readError || n > limit) return false;
-  out.resize(n);
-  return true;
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  out.resize(got);
+  return got <= limit;
+}
+
+// Reads the offset from a state file that can be trusted. Only a regular
+// file is read: a named pipe under the name neither blocks the open nor is
+// read. A file this program could not replace is not trusted, as a save that
+// failed on it in an earlier run had to leave it as it was.
+StateRead readState(const fs::path& file, std::int64_t& offset) {
+  const FileHandle handle(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (handle.fd() < 0) return errno == ENOENT ? StateRead::Missing : StateRead::Untrusted;
+  struct stat st {};
+  if (::fstat(handle.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return StateRead::Untrusted;
+  if (staleStates().contains(identityOf(st))) return StateRead::Untrusted;
+  std::string text;
+  if (!readAtMost(handle.fd(), kMaxStateFileSize, text) || !parseState(text, offset))
+    return StateRead::Untrusted;
+  if (AtomicFile::refusal(file) != 0) return StateRead::Untrusted;
+  return StateRead::Read;
 }
 
 class SystemClock : public HostClock {
@@ -116,6 +216,10 @@ class SystemClock : public HostClock {
     t.second = local.tm_sec > 59 ? 59 : local.tm_sec;  // a leap second
     t.hundredth = static_cast<int>(ts.tv_nsec / 10'000'000);
     return t;
+  }
+
+  std::chrono::steady_clock::time_point steadyNow() const override {
+    return std::chrono::steady_clock::now();
   }
 };
 
@@ -179,41 +283,85 @@ RaceClock::RaceClock(const HostClock& host, fs::path stateFile)
 
 DateTime RaceClock::now() const { return fromHundredths(toHundredths(host_.now()) + offset_); }
 
-bool RaceClock::setTime(int hour, int minute, int second, int hundredth) {
-  if (!validTime(hour, minute, second, hundredth)) return false;
-  const DateTime host = host_.now();
-  DateTime wanted = fromHundredths(toHundredths(host) + offset_);
+DateTime RaceClock::readAt(std::chrono::steady_clock::time_point moment) const {
+  return fromHundredths(toHundredths(host_.now()) + offset_ - hundredthsSince(moment));
+}
+
+std::int64_t RaceClock::hundredthsSince(std::chrono::steady_clock::time_point moment) const {
+  const auto steadyNow = host_.steadyNow();
+  if (moment >= steadyNow) return 0;
+  moment = std::max(moment, steadyNow - kLongestLookBack);
+  const std::int64_t nanoseconds =
+      std::chrono::duration_cast<std::chrono::nanoseconds>(steadyNow - moment).count();
+  return (nanoseconds + 5'000'000) / 10'000'000;
+}
+
+ClockChange RaceClock::startStopwatch() { return startStopwatch(host_.steadyNow()); }
+
+ClockChange RaceClock::startStopwatch(std::chrono::steady_clock::time_point startShot) {
+  const std::int64_t hostThen = toHundredths(host_.now()) - hundredthsSince(startShot);
+  DateTime wanted = fromHundredths(hostThen + offset_);
+  wanted.hour = 0;
+  wanted.minute = 0;
+  wanted.second = 0;
+  wanted.hundredth = 0;
+  return setReading(hostThen, wanted);
+}
+
+ClockChange RaceClock::changeTime(int hour, int minute, int second, int hundredth) {
+  if (!validTime(hour, minute, second, hundredth)) return ClockChange::Refused;
+  const std::int64_t host = toHundredths(host_.now());
+  DateTime wanted = fromHundredths(host + offset_);
   wanted.hour = hour;
   wanted.minute = minute;
   wanted.second = second;
   wanted.hundredth = hundredth;
-  offset_ = toHundredths(wanted) - toHundredths(host);
-  save();
-  return true;
+  return setReading(host, wanted);
 }
 
-bool RaceClock::setDate(int day, int month, int year) {
-  if (!validDate(day, month, year)) return false;
-  const DateTime host = host_.now();
-  DateTime wanted = fromHundredths(toHundredths(host) + offset_);
+ClockChange RaceClock::changeDate(int day, int month, int year) {
+  if (!validDate(day, month, year)) return ClockChange::Refused;
+  const std::int64_t host = toHundredths(host_.now());
+  DateTime wanted = fromHundredths(host + offset_);
   wanted.day = day;
   wanted.month = month;
   wanted.year = year;
-  offset_ = toHundredths(wanted) - toHundredths(host);
-  save();
-  return true;
+  return setReading(host, wanted);
+}
+
+bool RaceClock::setTime(int hour, int minute, int second, int hundredth) {
+  return changeTime(hour, minute, second, hundredth) != ClockChange::Refused;
+}
+
+bool RaceClock::setDate(int day, int month, int year) {
+  return changeDate(day, month, year) != ClockChange::Refused;
+}
+
+ClockChange RaceClock::setReading(std::int64_t hostThen, const DateTime& wanted) {
+  offset_ = toHundredths(wanted) - hostThen;
+  return save();
 }
 
 void RaceClock::load() {
   offset_ = 0;
+  stateIgnored_ = false;
   if (stateFile_.empty()) return;
-  std::string text;
-  if (readSmallFile(stateFile_, kMaxStateFileSize, text)) offset_ = parseState(text);
+  std::int64_t offset = 0;
+  switch (readState(stateFile_, offset)) {
+    case StateRead::Missing:
+      break;
+    case StateRead::Read:
+      offset_ = offset;
+      break;
+    case StateRead::Untrusted:
+      stateIgnored_ = true;
+      break;
+  }
 }
 
-void RaceClock::save() {
+ClockChange RaceClock::save() {
   stateSaved_ = true;
-  if (stateFile_.empty()) return;
+  if (stateFile_.empty()) return ClockChange::Saved;
   std::error_code ec;
   const fs::path dir = stateFile_.parent_path();
   if (!dir.empty()) fs::create_directories(dir, ec);
@@ -222,7 +370,11 @@ void RaceClock::save() {
   AtomicFile file;
   const std::string text =
       std::string(kStateHeader) + std::string(kOffsetKey) + std::to_string(offset_) + "\n";
-  stateSaved_ = file.create(stateFile_) && file.write(text) && file.commit();
+  if (file.create(stateFile_) && file.write(text) && file.commit()) return ClockChange::Saved;
+  stateSaved_ = false;
+  // The older state must not be read as this race's by a restart.
+  if (!AtomicFile::discard(stateFile_)) rememberStale(stateFile_);
+  return ClockChange::NotSaved;
 }
 
 }  // namespace zrk::platform

@@ -4,6 +4,7 @@
 // kept in the state directory, so setting the time or the date never touches
 // the host clock, and a program restarted during a race reads on.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,11 +17,14 @@ struct DateTime {
   friend bool operator==(const DateTime&, const DateTime&) = default;
 };
 
-// Where the host's local time comes from (a fixed one in tests).
+// Where the host's local time comes from (a fixed one in tests), together
+// with a steady clock that only ever runs on: the time a key arrived is taken
+// on it, as the local time may be stepped meanwhile.
 class HostClock {
  public:
   virtual ~HostClock() = default;
   virtual DateTime now() const = 0;
+  virtual std::chrono::steady_clock::time_point steadyNow() const = 0;
 };
 std::unique_ptr<HostClock> makeSystemClock();
 
@@ -30,32 +34,64 @@ std::filesystem::path defaultStateDirectory();
 // The race clock's state file in that directory; empty when it is.
 std::filesystem::path defaultClockStateFile();
 
+// What became of a change to the race clock.
+enum class ClockChange {
+  Refused,   // values out of range: nothing changed
+  Saved,     // set, and kept in the state file for a restart (or no state file is kept)
+  NotSaved,  // set for this run only: the state file could not be written, and a
+             // restart reads no offset (the time of day) instead of an older one
+};
+
 class RaceClock {
  public:
-  // `stateFile` empty: the offset is not kept between runs. A missing or
-  // damaged state file reads as offset 0. The state file's directory is
-  // created on the first save.
+  // `stateFile` empty: the offset is not kept between runs. The state file's
+  // directory is created on the first save. A state file is read only when it
+  // can be trusted: a regular file, sound, and one this program could replace
+  // (else an earlier save may have failed on it and left an older race's
+  // offset). Anything else reads as offset 0 and sets stateIgnored().
   RaceClock(const HostClock& host, std::filesystem::path stateFile);
 
   DateTime now() const;
+  // The race clock as it stood at an earlier moment of the host's steady
+  // clock: the current reading less the time since then, to the nearest
+  // hundredth, across midnight into the date before. A moment still to come
+  // reads as now. Measured on the current offset, so a moment before the last
+  // change reads as if the clock had been set then.
+  DateTime readAt(std::chrono::steady_clock::time_point moment) const;
+
+  // Sets the race time to 0:00:00,00 at the start shot (now, or when the key
+  // for it arrived), keeping the race clock's date.
+  [[nodiscard]] ClockChange startStopwatch();
+  [[nodiscard]] ClockChange startStopwatch(std::chrono::steady_clock::time_point startShot);
   // Refuse what DOS refused: hours 0-23, minutes 0-59, seconds 0-59,
   // hundredths 0-99; a real calendar date in the years 1980-2099.
+  [[nodiscard]] ClockChange changeTime(int hour, int minute, int second, int hundredth);
+  [[nodiscard]] ClockChange changeDate(int day, int month, int year);
+  // The same, telling only whether the values were taken; whether they were
+  // kept is left to stateSaved().
   bool setTime(int hour, int minute, int second, int hundredth);
   bool setDate(int day, int month, int year);
 
   std::int64_t offsetHundredths() const { return offset_; }
-  // False when the last setTime/setDate could not write the state file: the
-  // clock is set for this run, but a restart would not read it.
+  // False when the last change could not write the state file: the clock is
+  // set for this run, but a restart reads the time of day.
   bool stateSaved() const { return stateSaved_; }
+  // True when a state file was there at start but was not read: see above.
+  bool stateIgnored() const { return stateIgnored_; }
 
  private:
   void load();
-  void save();
+  std::int64_t hundredthsSince(std::chrono::steady_clock::time_point moment) const;
+  // `wanted` is the reading the race clock is to show when the host's own
+  // time is `hostThen` (hundredths since 1970).
+  ClockChange setReading(std::int64_t hostThen, const DateTime& wanted);
+  ClockChange save();
 
   const HostClock& host_;
   std::filesystem::path stateFile_;
   std::int64_t offset_ = 0;  // virtual minus host, in hundredths of a second
   bool stateSaved_ = true;
+  bool stateIgnored_ = false;
 };
 
 // Calendar helpers shared by the clock and its tests.

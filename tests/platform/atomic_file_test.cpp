@@ -86,6 +86,124 @@ TEST_F(AtomicFileTest, SymbolicLinkKeepsPointingAtTheFile) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"ZRK.INI", "ZRK.LST", "real"}));
 }
 
+// A link to a file not there yet is written through to where it points, as
+// a link to an existing file is: along a chain of links, relative ones
+// counted from their own directory, ".." taken after a linked directory as
+// the kernel takes it.
+TEST_F(AtomicFileTest, LinkToAMissingFileCreatesItWhereItPoints) {
+  fs::create_directories("real/deep");
+  fs::create_directory("sub");
+  fs::create_symlink("real/deep", "via");
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, points to
+    std::string written;                                     // where the bytes must arrive
+  };
+  const Case cases[] = {
+      {"one relative link", {{"A.LST", "real/A.LST"}}, "real/A.LST"},
+      {"absolute link", {{"B.LST", (dir.path() / "real/B.LST").string()}}, "real/B.LST"},
+      {"chain ending in a relative link", {{"C.LST", "sub/hop"}, {"sub/hop", "../real/C.LST"}}, "real/C.LST"},
+      {"chain through an absolute link",
+       {{"D.LST", "sub/hop2"},
+        {"sub/hop2", (dir.path() / "sub/hop3").string()},
+        {"sub/hop3", "../real/D.LST"}},
+       "real/D.LST"},
+      {"\"..\" after a linked directory", {{"E.LST", "via/../E.LST"}}, "real/E.LST"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+    AtomicFile file(&errors);
+    ASSERT_TRUE(save(file, c.links.front().first));
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(link.first)) << link.first;
+    EXPECT_EQ(dir.readFile(c.written), std::string(kHead) + std::string(kRest));
+    EXPECT_EQ(modeOf(c.written), 0644 & ~currentUmask());
+  }
+  EXPECT_EQ(dir.readFile("E.LST"), std::string(kHead) + std::string(kRest));  // through the link
+  EXPECT_FALSE(fs::exists(fs::symlink_status("real/deep/E.LST")));
+  std::vector<std::string> inReal;
+  for (const auto& e : fs::directory_iterator("real")) inReal.push_back(e.path().filename().string());
+  std::sort(inReal.begin(), inReal.end());
+  EXPECT_EQ(inReal, (std::vector<std::string>{"A.LST", "B.LST", "C.LST", "D.LST", "E.LST", "deep"}));
+  EXPECT_EQ(errors.take(), kNoCriticalError);
+}
+
+TEST_F(AtomicFileTest, LinkLoopIsRefused) {
+  fs::create_symlink("LOOP.B", "LOOP.A");
+  fs::create_symlink("LOOP.A", "LOOP.B");
+  fs::create_symlink("SELF.LST", "SELF.LST");
+  for (const char* target : {"LOOP.A", "SELF.LST"}) {
+    AtomicFile file(&errors);
+    EXPECT_FALSE(save(file, target)) << target;
+    EXPECT_EQ(file.error(), ELOOP) << target;
+    EXPECT_EQ(AtomicFile::refusal(target), ELOOP) << target;
+    EXPECT_EQ(errors.take(), kNoCriticalError) << target;
+  }
+  EXPECT_EQ(fs::read_symlink("LOOP.A"), fs::path("LOOP.B"));
+  EXPECT_EQ(fs::read_symlink("LOOP.B"), fs::path("LOOP.A"));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LOOP.A", "LOOP.B", "SELF.LST", "ZRK.INI"}));
+}
+
+// A named pipe, directly or behind a link, is refused and stays a pipe.
+TEST_F(AtomicFileTest, OnlyARegularFileIsReplaced) {
+  ASSERT_EQ(::mkfifo("PIPE.LST", 0644), 0);
+  fs::create_symlink("PIPE.LST", "LINK.LST");
+  for (const char* target : {"PIPE.LST", "LINK.LST"}) {
+    AtomicFile file(&errors);
+    EXPECT_FALSE(save(file, target)) << target;
+    EXPECT_EQ(file.error(), EINVAL) << target;
+    EXPECT_EQ(errors.take(), kNoCriticalError) << target;
+  }
+  EXPECT_TRUE(fs::is_fifo("PIPE.LST"));
+  EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LINK.LST", "PIPE.LST", "ZRK.INI"}));
+}
+
+TEST_F(AtomicFileTest, RefusalTellsBeforehandWhatCreateWouldRefuse) {
+  fs::create_directory("DIR");
+  ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
+  dir.writeFile("RO.INI", kOld);
+  ASSERT_EQ(::chmod("RO.INI", 0444), 0);
+  fs::create_symlink("nowhere/NEW.INI", "DANGLING");
+  fs::create_symlink("RO.INI", "TO.RO");
+  struct Case {
+    const char* target;
+    int err;
+  };
+  const Case cases[] = {{"ZRK.INI", 0},       {"NEW.INI", 0},       {"DIR", EISDIR},
+                        {"PIPE", EINVAL},     {"RO.INI", EACCES},   {"TO.RO", EACCES},
+                        {"DANGLING", ENOENT}, {"NO/DIR/X", ENOENT}, {"ZRK.INI/X", ENOTDIR}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(AtomicFile::refusal(c.target), c.err) << c.target;
+    AtomicFile file;
+    EXPECT_EQ(file.create(c.target), c.err == 0) << c.target;
+    EXPECT_EQ(file.error(), c.err) << c.target;
+  }
+}
+
+TEST_F(AtomicFileTest, DiscardLeavesNoOldContents) {
+  fs::create_directory("real");
+  dir.writeFile("real/ZRK.LST", kOld);
+  fs::create_symlink("real/ZRK.LST", "ZRK.LST");
+  fs::create_directory("DIR");
+  ASSERT_EQ(::mkfifo("PIPE", 0644), 0);
+
+  EXPECT_TRUE(AtomicFile::discard("ZRK.INI"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("ZRK.INI")));
+  EXPECT_TRUE(AtomicFile::discard("ZRK.LST"));  // the file the link points at goes
+  EXPECT_TRUE(fs::is_symlink("ZRK.LST"));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("real/ZRK.LST")));
+  // Nothing to discard: the call succeeds and touches nothing.
+  for (const char* target : {"MISSING", "ZRK.LST", "DIR", "PIPE", "ZRK.INI/X"})
+    EXPECT_TRUE(AtomicFile::discard(target)) << target;
+  EXPECT_TRUE(fs::is_directory("DIR"));
+  EXPECT_TRUE(fs::is_fifo("PIPE"));
+
+  dir.writeFile("KEPT.INI", kOld);
+  test::ScopedWriteFault fault(Step::Discard, EIO);
+  EXPECT_FALSE(AtomicFile::discard("KEPT.INI"));
+  EXPECT_EQ(dir.readFile("KEPT.INI"), std::string(kOld));
+}
+
 TEST_F(AtomicFileTest, LargeWriteArrivesWhole) {
   const std::string big(3 * 1024 * 1024 + 17, 'z');
   AtomicFile file;

@@ -1,10 +1,18 @@
 #include "platform/clock.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "support/fake_host.h"
 
@@ -13,8 +21,41 @@ namespace {
 
 namespace fs = std::filesystem;
 
+using namespace std::chrono_literals;
+
 DateTime at(int year, int month, int day, int hour, int minute, int second, int hundredth) {
   return DateTime{year, month, day, hour, minute, second, hundredth};
+}
+
+constexpr int kTimedOut = -1;
+constexpr int kCannotDropRoot = 99;
+constexpr uid_t kNobody = 65534;
+
+// Runs `body` in a child process and gives its exit code, or kTimedOut when
+// it has not ended within `bound` (it is killed then), so that a step that
+// blocks fails the test instead of hanging it. `unprivileged`: a child of
+// root runs as nobody, as root passes every permission check.
+int runInChild(const std::function<int()>& body, std::chrono::milliseconds bound, bool unprivileged = false) {
+  const pid_t child = ::fork();
+  if (child < 0) return kTimedOut;
+  if (child == 0) {
+    if (unprivileged && ::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+         ::setresuid(kNobody, kNobody, kNobody) != 0))
+      ::_exit(kCannotDropRoot);
+    ::_exit(body());
+  }
+  const auto deadline = std::chrono::steady_clock::now() + bound;
+  int status = 0;
+  while (::waitpid(child, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ::kill(child, SIGKILL);
+      ::waitpid(child, &status, 0);
+      return kTimedOut;
+    }
+    std::this_thread::sleep_for(5ms);
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : kTimedOut;
 }
 
 TEST(Calendar, ValidDateTable) {
@@ -121,11 +162,17 @@ TEST_F(RaceClockTest, RefusesWhatDosRefused) {
                                    {1, 0, 1995},  {31, 12, 1979}, {1, 1, 2100}, {32, 1, 1995}};
   for (const auto& d : badDates)
     EXPECT_FALSE(clock.setDate(d.day, d.month, d.year)) << d.day << "." << d.month << "." << d.year;
+  for (const auto& t : badTimes)
+    EXPECT_EQ(clock.changeTime(t.hour, t.minute, t.second, t.hundredth), ClockChange::Refused);
+  for (const auto& d : badDates) EXPECT_EQ(clock.changeDate(d.day, d.month, d.year), ClockChange::Refused);
 
   EXPECT_EQ(clock.offsetHundredths(), offset);
   EXPECT_EQ(dir.readFile(dir.clockStateFile()), stateBefore);
   EXPECT_TRUE(clock.setTime(23, 59, 59, 99));
   EXPECT_TRUE(clock.setDate(29, 2, 2000));
+  EXPECT_EQ(clock.changeTime(0, 0, 0, 0), ClockChange::Saved);
+  EXPECT_EQ(clock.changeDate(28, 2, 1981), ClockChange::Saved);
+  EXPECT_EQ(clock.now(), at(1981, 2, 28, 0, 0, 0, 0));
 }
 
 TEST_F(RaceClockTest, OffsetSurvivesARestart) {
@@ -192,6 +239,221 @@ TEST_F(RaceClockTest, UnwritableStateFileStillSetsTheClock) {
   EXPECT_TRUE(clock.setTime(0, 0, 0, 0));
   EXPECT_FALSE(clock.stateSaved());
   EXPECT_EQ(clock.now(), at(1995, 6, 17, 0, 0, 0, 0));
+}
+
+// A state file that cannot be written: the clock runs on with the new
+// offset for this run, the change says it was not saved, and a restart reads
+// the time of day, never an offset of its own making.
+TEST_F(RaceClockTest, UnsaveableStateIsReportedAndARestartReadsTheTimeOfDay) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& stateFile)> obstruct;
+  };
+  const Case cases[] = {
+      {"the state directory is a file",
+       [&](const fs::path& f) {
+         fs::create_directories(f.parent_path().parent_path());
+         dir.writeFile(f.parent_path(), "not a directory");
+       }},
+      {"race-clock is a directory", [](const fs::path& f) { fs::create_directories(f); }},
+  };
+  int row = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path stateFile = dir.stateHome() / std::to_string(++row) / "zrk" / "race-clock";
+    c.obstruct(stateFile);
+    host.set(at(1995, 6, 17, 10, 0, 0, 37));
+    RaceClock clock(host, stateFile);
+    EXPECT_TRUE(clock.stateIgnored());
+    EXPECT_EQ(clock.startStopwatch(), ClockChange::NotSaved);
+    EXPECT_FALSE(clock.stateSaved());
+    host.advance(400);
+    EXPECT_EQ(clock.now(), at(1995, 6, 17, 0, 0, 4, 0));
+
+    RaceClock restarted(host, stateFile);
+    EXPECT_EQ(restarted.offsetHundredths(), 0);
+    EXPECT_EQ(restarted.now(), host.now());
+  }
+  EXPECT_TRUE(fs::is_regular_file(dir.stateHome() / "1" / "zrk"));
+  EXPECT_TRUE(fs::is_directory(dir.stateHome() / "2" / "zrk" / "race-clock"));
+}
+
+// A named pipe under the state file's name must neither block the start nor
+// be replaced; the bound turns a blocking open into a failure.
+TEST_F(RaceClockTest, NamedPipeAsStateFileIsNeitherWaitedOnNorRead) {
+  const fs::path stateFile = dir.clockStateFile();
+  fs::create_directories(stateFile.parent_path());
+  ASSERT_EQ(::mkfifo(stateFile.c_str(), 0644), 0);
+  const int loaded = runInChild(
+      [&] {
+        const RaceClock clock(host, stateFile);
+        return clock.stateIgnored() && clock.offsetHundredths() == 0 ? 0 : 1;
+      },
+      2s);
+  ASSERT_EQ(loaded, 0) << "the clock blocked on the pipe (-1) or read it (1)";
+
+  RaceClock clock(host, stateFile);
+  EXPECT_EQ(clock.startStopwatch(), ClockChange::NotSaved);
+  EXPECT_EQ(clock.now(), at(1995, 6, 17, 0, 0, 0, 0));
+  EXPECT_TRUE(fs::is_fifo(stateFile));
+  EXPECT_EQ(RaceClock(host, stateFile).offsetHundredths(), 0);
+}
+
+// An older race's state in a directory this user may not write: no save can
+// replace it, so neither this run nor a restart may take it for the race
+// clock (it would show [1:59:00] where the race stands at [0:00:04]).
+TEST_F(RaceClockTest, StateThatCannotBeReplacedIsNotRead) {
+  struct Case {
+    const char* what;
+    mode_t fileMode;
+    bool emptied;  // the failed save cut the old file to nothing
+  };
+  constexpr Case cases[] = {
+      {"old file writable", 0644, true},
+      {"old file read-only", 0444, false},
+  };
+  const fs::path stateFile = dir.clockStateFile();
+  const fs::path stateDir = stateFile.parent_path();
+  const std::int64_t oldRace = toHundredths(at(1995, 6, 17, 1, 59, 0, 0)) - toHundredths(host.now());
+  const std::string oldState = "ZRK race clock 1\noffset " + std::to_string(oldRace) + "\n";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directories(stateDir);
+    fs::permissions(stateDir, fs::perms::owner_all, fs::perm_options::add);
+    dir.writeFile(stateFile, oldState);
+    ASSERT_EQ(RaceClock(host, stateFile).now(),
+              at(1995, 6, 17, 1, 59, 0, 0));  // read while it can be replaced
+    ASSERT_EQ(::chmod(stateFile.c_str(), c.fileMode), 0);
+    if (::geteuid() == 0) {
+      // The unprivileged child must reach the state directory and own its files.
+      ASSERT_EQ(::chmod(dir.stateHome().parent_path().c_str(), 0711), 0);
+      for (const fs::path& p : {dir.stateHome(), stateDir, stateFile})
+        ASSERT_EQ(::chown(p.c_str(), kNobody, kNobody), 0);
+    }
+    ASSERT_EQ(::chmod(stateDir.c_str(), 0555), 0);
+
+    const int result = runInChild(
+        [&] {
+          RaceClock clock(host, stateFile);
+          if (!clock.stateIgnored() || clock.offsetHundredths() != 0) return 1;
+          if (clock.startStopwatch() != ClockChange::NotSaved) return 2;
+          host.advance(400);
+          if (clock.now() != at(1995, 6, 17, 0, 0, 4, 0)) return 3;
+          const RaceClock restarted(host, stateFile);
+          if (!restarted.stateIgnored() || restarted.now() != host.now()) return 4;
+          return 0;
+        },
+        5s, true);
+    if (result == kCannotDropRoot) GTEST_SKIP() << "root cannot run a child as nobody here";
+    EXPECT_EQ(result, 0) << "the step that failed";
+    EXPECT_EQ(dir.readFile(stateFile), c.emptied ? std::string() : oldState);
+    // Read by another user, root included, it is not trusted either.
+    if (!c.emptied) {
+      EXPECT_TRUE(RaceClock(host, stateFile).stateIgnored());
+    }
+    ASSERT_EQ(::chmod(stateDir.c_str(), 0755), 0);
+    fs::remove(stateFile);
+  }
+}
+
+// A save that fails where the file could be replaced: the older file is
+// removed; where even that fails, no clock in this run reads it.
+TEST_F(RaceClockTest, FailedSaveLeavesNoOlderStateToBeRead) {
+  struct Case {
+    const char* what;
+    bool discardFails;
+  };
+  constexpr Case cases[] = {{"the older file is removed", false}, {"the older file stays", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path stateFile = dir.clockStateFile();
+    RaceClock clock(host, stateFile);
+    ASSERT_EQ(clock.startStopwatch(), ClockChange::Saved);
+    const auto saved = dir.readFile(stateFile);
+    {
+      const test::ScopedWriteFault rename(WriteFault::Step::Rename, EIO);
+      std::optional<test::ScopedWriteFault> discard;
+      if (c.discardFails) discard.emplace(WriteFault::Step::Discard, EIO);
+      EXPECT_EQ(clock.changeTime(8, 0, 0, 0), ClockChange::NotSaved);
+    }
+    EXPECT_FALSE(clock.stateSaved());
+    EXPECT_EQ(clock.now(), at(1995, 6, 17, 8, 0, 0, 0));
+    EXPECT_EQ(dir.readFile(stateFile), c.discardFails ? saved : std::nullopt);
+    const RaceClock restarted(host, stateFile);
+    EXPECT_EQ(restarted.offsetHundredths(), 0);
+    EXPECT_EQ(restarted.stateIgnored(), c.discardFails);
+
+    // The next save that succeeds puts a new file in place, read as ever.
+    ASSERT_EQ(clock.changeTime(9, 0, 0, 0), ClockChange::Saved);
+    EXPECT_TRUE(clock.stateSaved());
+    const RaceClock again(host, stateFile);
+    EXPECT_FALSE(again.stateIgnored());
+    EXPECT_EQ(again.now(), at(1995, 6, 17, 9, 0, 0, 0));
+    fs::remove(stateFile);
+  }
+}
+
+// A key carries the moment it arrived; the race clock read for it is the
+// current reading less the time since, wrapping back across midnight.
+TEST_F(RaceClockTest, ReadAtAnEarlierMomentOfTheSteadyClock) {
+  struct Case {
+    const char* what;
+    DateTime reading;  // the race clock now
+    std::chrono::nanoseconds ago;
+    DateTime expected;
+  };
+  const Case cases[] = {
+      {"1.23 s ago", at(1995, 6, 17, 1, 2, 3, 45), 1230ms, at(1995, 6, 17, 1, 2, 2, 22)},
+      {"across midnight", at(1995, 6, 18, 0, 0, 0, 50), 1230ms, at(1995, 6, 17, 23, 59, 59, 27)},
+      {"across the year", at(2000, 1, 1, 0, 0, 1, 0), 1230ms, at(1999, 12, 31, 23, 59, 59, 77)},
+      {"just now", at(1995, 6, 17, 1, 0, 0, 0), 0ns, at(1995, 6, 17, 1, 0, 0, 0)},
+      {"to the nearest hundredth, down", at(1995, 6, 17, 1, 0, 0, 0), 1234999us,
+       at(1995, 6, 17, 0, 59, 58, 77)},
+      {"to the nearest hundredth, up", at(1995, 6, 17, 1, 0, 0, 0), 1235ms, at(1995, 6, 17, 0, 59, 58, 76)},
+      {"still to come reads as now", at(1995, 6, 17, 1, 0, 0, 0), -5s, at(1995, 6, 17, 1, 0, 0, 0)},
+  };
+  RaceClock clock(host, {});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(clock.changeDate(c.reading.day, c.reading.month, c.reading.year), ClockChange::Saved);
+    ASSERT_EQ(clock.changeTime(c.reading.hour, c.reading.minute, c.reading.second, c.reading.hundredth),
+              ClockChange::Saved);
+    ASSERT_EQ(clock.now(), c.reading);
+    EXPECT_EQ(clock.readAt(host.steadyNow() - c.ago), c.expected);
+  }
+  // A moment from before any sensible look back reads without overflow.
+  const std::int64_t longAgo =
+      toHundredths(clock.now()) - toHundredths(clock.readAt(std::chrono::steady_clock::time_point::min()));
+  EXPECT_EQ(longAgo, 366LL * 24 * 60 * 60 * 100);
+}
+
+TEST_F(RaceClockTest, ReadAtTheMomentAKeyArrivedAfterTimePassed) {
+  RaceClock clock(host, {});
+  ASSERT_EQ(clock.changeTime(23, 59, 59, 0), ClockChange::Saved);
+  const auto arrived = host.steadyNow();
+  const DateTime atArrival = clock.now();
+  host.advance(123);  // the key waited 1.23 s behind others
+  EXPECT_EQ(clock.now(), at(1995, 6, 18, 0, 0, 0, 23));
+  EXPECT_EQ(clock.readAt(arrived), atArrival);
+}
+
+// The start shot's key may be handled a little after it arrived: the race
+// time is zero at the shot, not at the handling.
+TEST_F(RaceClockTest, StopwatchStartsAtTheStartShot) {
+  RaceClock clock(host, dir.clockStateFile());
+  ASSERT_EQ(clock.changeDate(3, 2, 1996), ClockChange::Saved);
+  const auto shot = host.steadyNow();
+  host.advance(37);
+  EXPECT_EQ(clock.startStopwatch(shot), ClockChange::Saved);
+  EXPECT_EQ(clock.readAt(shot), at(1996, 2, 3, 0, 0, 0, 0));
+  EXPECT_EQ(clock.now(), at(1996, 2, 3, 0, 0, 0, 37));
+  EXPECT_EQ(RaceClock(host, dir.clockStateFile()).now(), at(1996, 2, 3, 0, 0, 0, 37));
+  // A shot just before midnight starts the race on that date.
+  ASSERT_EQ(clock.changeTime(23, 59, 59, 90), ClockChange::Saved);
+  const auto lateShot = host.steadyNow();
+  host.advance(20);
+  EXPECT_EQ(clock.startStopwatch(lateShot), ClockChange::Saved);
+  EXPECT_EQ(clock.now(), at(1996, 2, 3, 0, 0, 0, 20));
 }
 
 TEST(StateDirectory, FromXdgStateHomeElseHome) {

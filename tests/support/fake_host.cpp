@@ -39,6 +39,7 @@ fs::path makeTempRoot() {
 
 void FixedHostClock::advance(std::int64_t hundredths) {
   now_ = platform::fromHundredths(platform::toHundredths(now_) + hundredths);
+  if (hundredths > 0) steady_ += std::chrono::milliseconds(hundredths * 10);
 }
 
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {

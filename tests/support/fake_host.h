@@ -5,6 +5,7 @@
 // own state directory (XDG_STATE_HOME), so that no test touches the real
 // date, the user's files or a real printer.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -29,19 +30,26 @@ void PrintTo(const DateTime& t, std::ostream* out);
 
 namespace zrk::test {
 
-// The host's local time, fixed until set or advanced.
+// The host's local time and its steady clock, fixed until set or advanced.
 class FixedHostClock : public platform::HostClock {
  public:
   FixedHostClock() = default;
   explicit FixedHostClock(const platform::DateTime& t) : now_(t) {}
 
   platform::DateTime now() const override { return now_; }
+  std::chrono::steady_clock::time_point steadyNow() const override { return steady_; }
+  // Steps the local time, as setting the host's clock would; the steady
+  // clock stays where it is.
   void set(const platform::DateTime& t) { now_ = t; }
-  // Moves on (or back) by whole hundredths, across midnight and months.
+  // Moves on (or back) by whole hundredths, across midnight and months. Time
+  // that passes moves the steady clock with it; going back is a step of the
+  // local time only, as a steady clock never runs back.
   void advance(std::int64_t hundredths);
 
  private:
   platform::DateTime now_{1995, 6, 17, 10, 0, 0, 0};
+  // Far enough from the steady clock's epoch that any moment a test looks back to exists.
+  std::chrono::steady_clock::time_point steady_{std::chrono::hours(1000)};
 };
 
 // Reports `available` bytes free wherever asked, and remembers where.
