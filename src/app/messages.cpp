@@ -99,6 +99,8 @@ constexpr Entry kMessages[] = {
     {61, {"Die Zeitennummer ist zu hoch! Geben"_cp, "Sie bitte eine gültige Nummer ein!"_cp}},
     {62, {"Um eine Neuzuordnung der Zeiten durch-"_cp, "zuführen muß eine plazierte ZRK-Datei"_cp,
           "geladen sein!"_cp}},
+    {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
+          "nicht mehr."_cp}},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};
 
@@ -126,6 +128,8 @@ constexpr Entry kQuestions[] = {
     {16, {"Angewählte Zeit bei Anwählmarke '◄'"_cp, "aus der Zeitenliste LOESCHEN?"_cp}},
     {17, {"Sollen die Zeiten entsprechend der"_cp, "Zeitenliste-Reihenfolge den bereits"_cp,
           "plazierten Teilnehmern neu zugeordnet"_cp, "werden?"_cp}},
+    {18, {"Beenden von ZielbogenRangKontor?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
+          "unter einem Dateinamen gesichert!"_cp}},
 };
 constexpr Entry kDefaultQuestion = {-1, {"Na nu -> klicken Sie < Abbruch > o. <ESC>"_cp}};
 
@@ -231,7 +235,7 @@ bool TakeCriticalError(const MessageContext& context) {
 
 BusyNotice::BusyNotice(ui::Console& console, std::string_view text) : console_(console) {
   constexpr ui::Attr kNotice = 112;
-  console_.openWindow({30, 10, 60, 14}, ui::FrameStyle::DoubleHorizontal, kNotice, kNotice);
+  console_.openWindow({30, 10, 60, 14}, ui::FrameStyle::DoubleHorizontal, kNotice, kNotice, false);
   console_.write(32, 12, text, kNotice);
   console_.present();
 }

@@ -36,6 +36,7 @@ enum Message : int {
   TimeLimit = 54, NoIdenticalParticipants = 55, AgeClassFileBad = 56, ArchiveNeedsUnplaced = 57,
   ArchiveMissing = 58, AgeClassNameLetter = 59, AgeRangeInvalid = 60, TimeNumberTooHigh = 61,
   ReassignNeedsPlacedFile = 62,
+  ClockNotSaved = 63,
 };
 }  // namespace msg
 
@@ -44,7 +45,7 @@ enum Question : int {
   Quit = 0, ClearStore = 1, Overwrite = 2, ClearAndOpen = 3, SeriesScoring = 4, DeleteEntry = 5,
   StartStopwatch = 6, UndoAllPlacing = 7, NextPage = 8, CondensedPrint = 9, DeletePlaced = 10,
   EmergencyExit = 11, PrintMensTeams = 12, PrintWomensTeams = 13, DeleteTemplate = 14,
-  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17,
+  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18,
 };
 }  // namespace ask
 

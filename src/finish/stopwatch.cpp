@@ -45,11 +45,20 @@ struct ClockDialogLayout {
   std::array<ClockField, kFieldCount> fields;
   int fieldColumn;
   int refusedMessage;  // shown when the clock refuses the values
-  bool (*apply)(platform::RaceClock& clock, const ClockValues& values);
+  platform::ClockChange (*apply)(platform::RaceClock& clock, const ClockValues& values);
 };
 
-bool applyTime(platform::RaceClock& clock, const ClockValues& v) { return clock.setTime(v[0], v[1], v[2], 0); }
-bool applyDate(platform::RaceClock& clock, const ClockValues& v) { return clock.setDate(v[0], v[1], v[2]); }
+platform::ClockChange applyTime(platform::RaceClock& clock, const ClockValues& v) {
+  return clock.changeTime(v[0], v[1], v[2], 0);
+}
+platform::ClockChange applyDate(platform::RaceClock& clock, const ClockValues& v) {
+  return clock.changeDate(v[0], v[1], v[2]);
+}
+
+// The clock runs on for this session; only a restart would lose it.
+void warnIfNotSaved(Program& program, platform::ClockChange change) {
+  if (change == platform::ClockChange::NotSaved) MessageBox(program.messages(), msg::ClockNotSaved);
+}
 
 constexpr ClockDialogLayout kTimeLayout = {{{
                                                {"Stunden  :       [  ]"_cp, 0, 'S', 9, 2},
@@ -144,6 +153,7 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
   ClockValues values{};
   Step at{Step::Kind::Move, 0, 0};
   int result = -1;
+  platform::ClockChange change = platform::ClockChange::Refused;
   while (result < 0) {
     const ui::Event e = ui::editNumber(console, inputField(layout, at.field),
                                        values[static_cast<std::size_t>(at.field)], at.startColumn);
@@ -153,7 +163,8 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
       case Step::Kind::Move: at = step; break;
       case Step::Kind::Cancel: result = 0; break;
       case Step::Kind::Confirm:
-        if (layout.apply(program.host.clock, values)) {
+        change = layout.apply(program.host.clock, values);
+        if (change != platform::ClockChange::Refused) {
           result = 1;
         } else {
           // The typed values stay, so the operator corrects only what is wrong.
@@ -165,6 +176,7 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
   }
   console.popZones();
   console.closeWindow();
+  if (result == 1) warnIfNotSaved(program, change);
   return result;
 }
 
@@ -172,9 +184,10 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
 
 void StartStopwatch(Program& program) {
   if (!AskYesNo(program.messages(), ask::StartStopwatch)) return;
-  program.host.clock.setTime(0, 0, 0, 0);
+  const platform::ClockChange change = program.host.clock.startStopwatch();
   program.stopwatchRunning = true;
   ShowClock(program);
+  warnIfNotSaved(program, change);
 }
 
 void ShowClock(Program& program) {

@@ -131,6 +131,9 @@ TEST(BusyNotice, ShowsItsTextAndRestores) {
     EXPECT_EQ(t.attr(32, 12), 112);
     EXPECT_EQ(t.text(30, 10, 1), "╒");
     EXPECT_GE(t.backend.frames(), 1);  // shown before the work starts
+    // A frame only: the cells where a drop shadow would fall are untouched.
+    EXPECT_EQ(t.console.screen().cell(61, 11), before.cell(61, 11));
+    EXPECT_EQ(t.console.screen().cell(32, 15), before.cell(32, 15));
   }
   EXPECT_EQ(t.console.screen().cells(), before.cells());
 }

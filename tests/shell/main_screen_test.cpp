@@ -303,7 +303,7 @@ TEST(CommandLoop, QuitWithAutoSaveSavesANamedEventAndAsksForAnUnnamedOne) {
   t.backend.key(key::CtrlC).key(key::Enter);
   RunCommandLoop(t.program());
   EXPECT_TRUE(t->quitRequested);
-  EXPECT_EQ(t.questions(), std::vector<int>{0});
+  EXPECT_EQ(t.questions(), std::vector<int>{18});
 }
 
 TEST(CommandLoop, KeysFollowTheirConditions) {
