@@ -12,6 +12,7 @@
 #include "platform/host.h"
 #include "platform/printer_port.h"
 #include "app/program.h"
+#include "app/recovery_copy.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/terminal_backend.h"
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   platform::Host host{clock, errors, disk, printer, shell};
 
   auto program = std::make_unique<Program>(console, host);
+  program->recoveryDirectory = DefaultRecoveryDirectory();
   RunProgram(*program, arguments);
   return 0;
 }

@@ -130,6 +130,8 @@ constexpr Entry kQuestions[] = {
           "plazierten Teilnehmern neu zugeordnet"_cp, "werden?"_cp}},
     {18, {"Beenden von ZielbogenRangKontor?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
           "unter einem Dateinamen gesichert!"_cp}},
+    {19, {"Die letzte Sitzung wurde nicht ord-"_cp, "nungsgemäß beendet. Gesicherten Stand"_cp,
+          "wiederherstellen?"_cp}},
 };
 constexpr Entry kDefaultQuestion = {-1, {"Na nu -> klicken Sie < Abbruch > o. <ESC>"_cp}};
 

@@ -45,7 +45,7 @@ enum Question : int {
   Quit = 0, ClearStore = 1, Overwrite = 2, ClearAndOpen = 3, SeriesScoring = 4, DeleteEntry = 5,
   StartStopwatch = 6, UndoAllPlacing = 7, NextPage = 8, CondensedPrint = 9, DeletePlaced = 10,
   EmergencyExit = 11, PrintMensTeams = 12, PrintWomensTeams = 13, DeleteTemplate = 14,
-  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18,
+  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18, RestoreRecoveryCopy = 19,
 };
 }  // namespace ask
 

@@ -3,11 +3,15 @@
 // main() creates one; tests create a fresh one on the headless backend.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 
 #include "app/command_table.h"
+#include "app/recovery_copy.h"
 #include "core/age_classes.h"
 #include "core/event_store.h"
 #include "core/settings.h"
+#include "core/time_list.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "app/messages.h"
@@ -27,6 +31,10 @@ struct Program {
   EventStore store;
   Settings settings;
   AgeClassTable ageClasses = startupAgeClasses();
+  TimeList timeList;
+  // Where the recovery copy is kept; empty runs without one (most tests).
+  std::filesystem::path recoveryDirectory;
+  std::unique_ptr<RecoveryCopy> recovery;
 
   TextSlot<11> timeText{};      // the latest clock reading or time being assigned
   bool stopwatchRunning = false;

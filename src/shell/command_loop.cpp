@@ -8,6 +8,7 @@
 #include "shell/colour_commands.h"
 #include "app/messages.h"
 #include "shell/paging.h"
+#include "shell/recovery_offer.h"
 #include "app/program.h"
 #include "app/status_line.h"
 #include "ui/keys.h"
@@ -109,6 +110,7 @@ void RunCommandLoop(Program& program) {
       case ui::AppEvent::Kind::Key: handleKey(program, event.code); break;
       case ui::AppEvent::Kind::Zone: handleZone(program, event); break;
     }
+    UpdateRecoveryCopy(program);
   }
 }
 
