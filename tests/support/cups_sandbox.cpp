@@ -99,7 +99,20 @@ std::string schedulerConf(const std::string& dir) {
          "PreserveJobFiles Yes\n"
          "PreserveJobHistory Yes\n"
          "DirtyCleanInterval 0\n"
-         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n";
+         "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+         // Anyone on the socket may administer: the tests run as root or
+         // as a plain user, and the scheduler is theirs alone.
+         "DefaultPolicy open\n"
+         "<Policy open>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n";
+}
+
+// Run by root, the scheduler hands jobs to filters and backends as user lp,
+// who must reach the spool through its group; run by a plain user, it keeps
+// them as that user, and the spool stays the user's own.
+bool prepareSpool(const std::string& spool) {
+  if (geteuid() != 0) return chmod(spool.c_str(), 0700) == 0;
+  const group* lp = getgrnam("lp");
+  return lp != nullptr && chown(spool.c_str(), 0, lp->gr_gid) == 0 && chmod(spool.c_str(), 0710) == 0;
 }
 
 }  // namespace
@@ -255,11 +268,6 @@ bool CupsSandbox::launch(std::string& whyNot) {
     whyNot = "cupsd and lpadmin are not installed (scripts/install-deps.sh installs them)";
     return false;
   }
-  const group* lp = getgrnam("lp");
-  if (geteuid() != 0 || lp == nullptr) {
-    whyNot = "a private cupsd needs root and the group lp: its spool belongs to root:lp, its filters run as lp";
-    return false;
-  }
   const std::string& dir = dir_.path();
   if (dir.empty()) {
     whyNot = "no temporary directory";
@@ -267,7 +275,7 @@ bool CupsSandbox::launch(std::string& whyNot) {
   }
   for (const char* sub : {"etc", "spool", "tmp", "cache", "state", "log", "home"}) fs::create_directory(dir + "/" + sub);
   chmod((dir + "/tmp").c_str(), 01777);
-  if (chown((dir + "/spool").c_str(), 0, lp->gr_gid) != 0 || chmod((dir + "/spool").c_str(), 0710) != 0) {
+  if (!prepareSpool(dir + "/spool")) {
     whyNot = "cannot hand the spool directory to root:lp";
     return false;
   }

@@ -121,7 +121,8 @@ class TempDir {
 class CupsSandbox {
  public:
   // Null with `whyNot` set when this machine cannot run a private scheduler
-  // (no cupsd, or not root: the spool must belong to root and group lp).
+  // (cupsd not installed, or it would not start). Root is not needed: the
+  // devices are socket:// to listeners of the test's own.
   static std::unique_ptr<CupsSandbox> start(std::string& whyNot);
   ~CupsSandbox();
   CupsSandbox(const CupsSandbox&) = delete;
