@@ -49,6 +49,10 @@ class TestProgram {
   // The script is meant to run out inside a dialog (to read the screen the
   // operator saw there, or to test the end of input itself).
   void expectScriptToRunOutInDialog() { runOutInDialogExpected_ = true; }
+  // Every scripted input was read and nothing asked for more: each box and
+  // dialog took the key the test gave it and was closed by it, none waited
+  // for input the script did not hold.
+  bool scriptUsedExactly() const { return backend.exhausted() && !backend.askedPastEnd(); }
 
   void writeSettingsFile(const Settings& settings);
 
