@@ -46,7 +46,7 @@ TEST(SaveAsDialog, Layout) {
   setText(d.t.program().settings.backupDirectory, "sichä"_cp);
   const ui::Screen before = d.t.console.screen();
   d.t.backend.key(key::Esc);
-  SaveAsDialog(d.t.program());  // the frames read are those the ESC was read in
+  SaveAsDialog(d.t.program());  // the frame read below is the one that waited for the ESC
   EXPECT_TRUE(d.t.scriptUsedExactly());
 
   EXPECT_EQ(d.shown(1, 4, 1), "╓");
