@@ -372,8 +372,10 @@ TEST(MenuStates, AFullStoreEmptiedOffersNewEntriesAgain) {
 
 TEST(Startup, WithoutASettingsFileShowsMessage21AndKeepsTheDefaults) {
   TestProgram t({.settingsFile = false});
+  t.backend.key(key::Enter);  // closes message 21
   t.startUp();
   EXPECT_EQ(t.messages(), std::vector<int>{21});
+  EXPECT_TRUE(t.scriptUsedExactly());
   EXPECT_EQ(t->settings.birthYearDefault, 1960);
   TestProgram quiet;
   quiet.startUp();
@@ -397,9 +399,11 @@ TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
   t.startUp();
   {
     const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
+    t.backend.key(key::Enter);  // closes message 22
     Shutdown(t.program());
   }
   EXPECT_EQ(t.messages(), std::vector<int>{22});
+  EXPECT_TRUE(t.scriptUsedExactly());
 }
 
 TEST(Shutdown, ARunningStopwatchOffersTheTimeDialogFirst) {
