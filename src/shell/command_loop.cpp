@@ -8,7 +8,6 @@
 #include "shell/colour_commands.h"
 #include "app/messages.h"
 #include "shell/paging.h"
-#include "shell/recovery_offer.h"
 #include "app/program.h"
 #include "app/status_line.h"
 #include "ui/keys.h"
@@ -110,7 +109,6 @@ void RunCommandLoop(Program& program) {
       case ui::AppEvent::Kind::Key: handleKey(program, event.code); break;
       case ui::AppEvent::Kind::Zone: handleZone(program, event); break;
     }
-    UpdateRecoveryCopy(program);
   }
 }
 

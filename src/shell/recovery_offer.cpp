@@ -55,9 +55,12 @@ bool restore(Program& program, const LeftOverCopy& copy) {
   return true;
 }
 
+// The copy follows every change from then on: it is brought up to date
+// whenever the program waits for input.
 void takeOwnCopy(Program& program) {
   program.recovery = RecoveryCopy::open(program.recoveryDirectory);
   UpdateRecoveryCopy(program);
+  if (program.recovery) program.console.setIdleHandler([&program] { UpdateRecoveryCopy(program); });
 }
 
 }  // namespace
@@ -87,6 +90,7 @@ void UpdateRecoveryCopy(Program& program) {
 }
 
 void RemoveRecoveryCopy(Program& program) {
+  program.console.setIdleHandler(nullptr);
   if (!program.recovery) return;
   program.recovery->remove();
   program.recovery.reset();

@@ -99,6 +99,7 @@ void RunProgram(Program& program, std::span<const std::string_view> arguments) {
   } else if (program.recovery) {
     UpdateRecoveryCopy(program);
     program.recovery->flush();
+    program.console.setIdleHandler(nullptr);
   }
 }
 

@@ -302,9 +302,12 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
   // The pane's shell writes the program's exit status to a file: tmux does
   // not always learn the status of a pane's process (the pane is then dead
   // without one).
-  std::string command = "env -u LC_ALL -u LINES -u COLUMNS TERM=" + shellQuote(options_.term) +
+  // The host's printers stay out of it: a scheduler that is not there, unless
+  // a test names its own in `env`.
+  std::string command = "env -u LC_ALL -u LINES -u COLUMNS -u PRINTER -u LPDEST TERM=" + shellQuote(options_.term) +
                         " LANG=C.UTF-8 XDG_STATE_HOME=" + shellQuote(state_.string()) +
-                        " HOME=" + shellQuote(home_.string());
+                        " HOME=" + shellQuote(home_.string()) +
+                        " CUPS_SERVER=" + shellQuote((root_ / "no-cups.sock").string());
   for (const std::string& e : options_.env) command += " " + shellQuote(e);
   command += " " + shellQuote(options_.binary);
   for (const std::string& a : options_.args) command += " " + shellQuote(a);
@@ -590,6 +593,22 @@ bool TmuxSession::resize(int cols, int rows) {
   options_.cols = cols;
   options_.rows = rows;
   return true;
+}
+
+std::optional<int> TmuxSession::programPid() const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path binary = fs::canonical(options_.binary, error);
+  if (error) return std::nullopt;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e1, e2;
+    const fs::path cwd = fs::read_symlink(entry.path() / "cwd", e1);
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", e2);
+    if (!e1 && !e2 && cwd == work_ && exe == binary) return std::stoi(name);
+  }
+  return std::nullopt;
 }
 
 }  // namespace zrk::test

@@ -108,6 +108,9 @@ class TmuxSession {
   // Exit status of the program once it ended (waits for it up to kWait;
   // none when it was killed by a signal or is still running).
   std::optional<int> exitStatus();
+  // The program's process id while it runs (found by its working directory
+  // and binary), to send it a signal.
+  std::optional<int> programPid() const;
   // Changes the size of the terminal.
   bool resize(int cols, int rows);
 
