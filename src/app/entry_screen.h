@@ -54,6 +54,10 @@ int ScrollMarkerRow(int current, int count);
 // Draws the entry screen with record k (full: background, frame, scroll bar
 // and title line as well).
 void ShowRecord(Program& program, int k, bool full);
+// The entry screen with record k moved `columns` to the left inside its
+// frame, as the dialogs that stand beside it show it; the columns it leaves
+// are blank in the label colour.
+void ShowRecordMovedLeft(Program& program, int k, int columns);
 // Writes the event's file name, or "namenlos", into the title line.
 void ShowEventName(Program& program);
 // Draws the scroll bar and its marker for the current record.

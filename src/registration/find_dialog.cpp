@@ -22,7 +22,6 @@ constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
 
 // The entry screen's labels move from column 18 to 3, its values from 35 to 20.
 constexpr int kMovedBy = 15;
-constexpr ui::Rect kEntryInside{1, 2, 78, 22};
 
 enum FieldId : int { kPlace, kStartNumber, kName, kText, kFieldCount };
 
@@ -66,17 +65,6 @@ ui::ZoneSet dialogZones() {
   return zones;
 }
 
-// The entry screen with record k, moved left: drawn in its usual place, then
-// its inside shifted, the columns it leaves blank in the label colour.
-void showMovedRecord(Program& program, int k) {
-  ShowRecord(program, k, true);
-  ui::Screen& screen = program.console.screen();
-  const ui::Cell blank{' ', dataScheme(program.settings.dataScheme).labels.on(program.colourDisplay())};
-  for (int row = kEntryInside.top; row <= kEntryInside.bottom; ++row)
-    for (int col = kEntryInside.left; col <= kEntryInside.right; ++col)
-      screen.setCell(col, row, col + kMovedBy <= kEntryInside.right ? screen.cell(col + kMovedBy, row) : blank);
-}
-
 class Finder {
  public:
   explicit Finder(Program& program) : program_(program), console_(program.console) {}
@@ -105,7 +93,7 @@ class Finder {
 };
 
 void Finder::run() {
-  showMovedRecord(program_, program_.store.current);
+  ShowRecordMovedLeft(program_, program_.store.current, kMovedBy);
   openWindow();
   console_.pushZones(dialogZones());
   while (!done_) {
@@ -229,7 +217,7 @@ int Finder::searchActiveField() {
 void Finder::showHit(int r) {
   program_.store.current = static_cast<std::int16_t>(r);
   console_.closeWindow();
-  showMovedRecord(program_, r);
+  ShowRecordMovedLeft(program_, r, kMovedBy);
   openWindow();
   DrawStatusLine(program_);
 }
