@@ -53,15 +53,8 @@ constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 enum ZoneId : int { kOkZone = kFieldCount, kCancelZone, kIndexCardZone, kMergeZone };
 
 ui::ZoneSet dialogZones() {
-  ui::ZoneSet zones;
-  for (int f = 0; f < kFieldCount; ++f) {
-    const ui::Field& field = kFields[static_cast<std::size_t>(f)];
-    zones.add(f, {field.col, field.row, field.col + field.width - 1, field.row});
-  }
-  zones.add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
-      .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel))
-      .add(kMergeZone, {40, kStatusRow, 79, kStatusRow})
-      .add(kIndexCardZone, {0, kStatusRow, 39, kStatusRow});
+  ui::ZoneSet zones = DialogZones(kFields, kOkZone, kOkColumn, kButtonRow);
+  zones.add(kMergeZone, {40, kStatusRow, 79, kStatusRow}).add(kIndexCardZone, {0, kStatusRow, 39, kStatusRow});
   return zones;
 }
 

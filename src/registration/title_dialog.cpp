@@ -41,16 +41,7 @@ constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 // Zones 0..3 are the fields.
 enum ZoneId : int { kOkZone = kFieldCount, kCancelZone };
 
-ui::ZoneSet dialogZones() {
-  ui::ZoneSet zones;
-  for (int f = 0; f < kFieldCount; ++f) {
-    const ui::Field& field = kFields[static_cast<std::size_t>(f)];
-    zones.add(f, {field.col, field.row, field.col + field.width - 1, field.row});
-  }
-  zones.add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
-      .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel));
-  return zones;
-}
+ui::ZoneSet dialogZones() { return DialogZones(kFields, kOkZone, kOkColumn, kButtonRow); }
 
 std::string digitsOf(std::string_view text, std::size_t most) {
   std::string out;
