@@ -10,7 +10,7 @@
 #include "platform/device_errors.h"
 #include "platform/disk.h"
 #include "platform/host.h"
-#include "platform/printer_port.h"
+#include "platform/cups_printer.h"
 #include "app/program.h"
 #include "shell/startup.h"
 #include "ui/console.h"
@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
   platform::RaceClock clock(*hostClock, platform::defaultClockStateFile());
   platform::DeviceErrors errors;
   platform::HostDisk disk;
-  platform::MemoryPrinter printer;  // replaced by the spooler port once printing exists
+  platform::CupsPrinter printer(errors);
   platform::HostCommandProcessor shell;
   platform::Host host{clock, errors, disk, printer, shell};
 
