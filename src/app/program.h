@@ -7,6 +7,7 @@
 #include "app/command_table.h"
 #include "core/age_classes.h"
 #include "core/event_store.h"
+#include "core/printer_profile.h"
 #include "core/settings.h"
 #include "platform/clock.h"
 #include "platform/host.h"
@@ -27,6 +28,11 @@ struct Program {
   EventStore store;
   Settings settings;
   AgeClassTable ageClasses = startupAgeClasses();
+  PrinterProfile printerProfile;
+  // DRUCKER.INI was there at start-up but could not be read: program end
+  // leaves it as it is unless the profile was edited since.
+  bool printerProfileUnread = false;
+  int printerSetupCommand = 1;  // the command the printer set-up opens on
 
   TextSlot<11> timeText{};      // the latest clock reading or time being assigned
   bool stopwatchRunning = false;

@@ -1,5 +1,6 @@
 #include "printing/printing_commands.h"
 
+#include "printing/result_list.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -8,7 +9,11 @@ namespace {
 constexpr CommandRow kRows[] = {
     {.code = cmd::IndexCard, .keys = {{{key::alt('K')}}}, .need = Need::Records, .grey = MenuGrey::UntilRecords},
     {.code = cmd::Report, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::ResultList, .keys = {{{key::F(6), Need::Placed}}}, .need = Need::Placed, .grey = MenuGrey::Placed},
+    {.code = cmd::ResultList,
+     .keys = {{{key::F(6), Need::Placed}}},
+     .need = Need::Placed,
+     .grey = MenuGrey::Placed,
+     .run = [](Program& p, const CommandArgs&) { PrintResultList(p); }},
     {.code = cmd::ClassList, .need = Need::Placed, .grey = MenuGrey::Placed},
     {.code = cmd::NumberList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
     {.code = cmd::AlphaList, .need = Need::Records, .grey = MenuGrey::UntilRecords},

@@ -1,0 +1,13 @@
+#pragma once
+// What printing offers the other subsystems:
+// - PrinterReady: the readiness test every print job makes before it prints
+//   anything (message 38 is the caller's when it fails);
+// - SendPrinterCommand, PrintText, EndPrintJob: a print command's bytes and
+//   the end of its job, with the device error that came with it;
+// - BeginCondensedPrint, EndCondensedPrint: the bracket around the report;
+// - ListStartPrompt and PagedList with ListPage and PagedListEntries: the
+//   start prompt and the page scheme of every paged list.
+
+#include "printing/list_start_prompt.h"
+#include "printing/paged_list.h"
+#include "printing/printer_control.h"
