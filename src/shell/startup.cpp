@@ -17,6 +17,7 @@
 #include "shell/settings_io.h"
 #include "shell/age_class_file.h"
 #include "app/status_line.h"
+#include "printing/printer_profile_file.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -59,6 +60,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   loadSettingsFile(program);
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
+  LoadPrinterProfile(program);
   if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
   if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
   DrawStatusLine(program);
@@ -74,6 +76,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
 void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
   if (program.stopwatchRunning) TimeDialog(program);
+  SavePrinterProfile(program);
   if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
 }
 
