@@ -6,8 +6,11 @@
 //   the end of its job, with the device error that came with it;
 // - BeginCondensedPrint, EndCondensedPrint: the bracket around the report;
 // - ListStartPrompt and PagedList with ListPage and PagedListEntries: the
-//   start prompt and the page scheme of every paged list.
+//   start prompt and the page scheme of every paged list;
+// - PrinterSetupDialog: the set-up of the printer profile, returning the
+//   command that was current when it was left with OK.
 
 #include "printing/list_start_prompt.h"
 #include "printing/paged_list.h"
 #include "printing/printer_control.h"
+#include "printing/printer_setup_dialog.h"

@@ -1,5 +1,6 @@
 #include "printing/printing_commands.h"
 
+#include "printing/printer_setup_dialog.h"
 #include "printing/result_list.h"
 #include "ui/keys.h"
 
@@ -17,7 +18,9 @@ constexpr CommandRow kRows[] = {
     {.code = cmd::ClassList, .need = Need::Placed, .grey = MenuGrey::Placed},
     {.code = cmd::NumberList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
     {.code = cmd::AlphaList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::PrinterSetup, .keys = {{{key::CtrlQ}, {key::alt('Q')}}}},
+    {.code = cmd::PrinterSetup,
+     .keys = {{{key::CtrlQ}, {key::alt('Q')}}},
+     .run = [](Program& p, const CommandArgs&) { PrinterSetupDialog(p); }},
 };
 
 }  // namespace
