@@ -9,7 +9,13 @@ namespace zrk {
 
 bool isReadyStatus(std::uint8_t status) { return status == platform::kPrinterReady; }
 
-bool PrinterReady(Program& program) { return isReadyStatus(program.host.printer.status()); }
+bool PrinterReady(Program& program) {
+  const std::uint8_t status = program.host.printer.status();
+  // A spooler reports a job it did not take only later; that error belongs
+  // to the earlier job and must not end the print about to start.
+  TakeCriticalError(program.messages());
+  return isReadyStatus(status);
+}
 
 bool SendPrinterCommand(Program& program, std::string_view name) {
   const PrinterSequence sequence = printerCommandSequence(program.printerProfile, name);

@@ -22,7 +22,8 @@ inline constexpr std::string_view kPrintedLineEnd = "\n\r";
 // busy and selected, every error or acknowledge bit clear).
 bool isReadyStatus(std::uint8_t status);
 // Whether the printer is ready now. Not ready: the caller shows message 38
-// and prints nothing.
+// and prints nothing. A device error still pending from an earlier job is
+// shown first, so that it is not taken for one of the print about to start.
 bool PrinterReady(Program& program);
 
 // Writes the bytes of every profile entry named `name` (the letters A-Z

@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "core/printer_profile.h"
+#include "platform/device_errors.h"
 #include "platform/printer_port.h"
 
 namespace zrk::test {
@@ -58,5 +59,21 @@ inline std::string marked(const platform::PrintJob& job) {
 }
 
 inline std::string marked(const platform::MemoryPrinter& printer) { return marked(printer.pending); }
+
+// A printer that runs out of paper while job `failingJob` (1, 2, ...) goes
+// out: the port records critical error 9 as it takes that job.
+class PaperOutPrinter : public platform::MemoryPrinter {
+ public:
+  PaperOutPrinter(platform::DeviceErrors& errors, std::size_t failingJob) : errors_(errors), failingJob_(failingJob) {}
+  bool endJob() override {
+    const bool handed = MemoryPrinter::endJob();
+    if (jobs.size() == failingJob_) errors_.record(9);
+    return handed;
+  }
+
+ private:
+  platform::DeviceErrors& errors_;
+  std::size_t failingJob_;
+};
 
 }  // namespace zrk::test

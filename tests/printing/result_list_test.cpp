@@ -173,18 +173,40 @@ TEST(ResultList, NoAtQuestion8EndsAfterThePage) {
 }
 
 TEST(ResultList, ADeviceErrorEndsThePrintingAfterThePage) {
+  for (const std::size_t failing : {1u, 2u}) {
+    TestProgram t;
+    // The same program on a printer that runs out of paper with page `failing`.
+    test::PaperOutPrinter printer(t.fake.errors, failing);
+    platform::Host host{t.clock, t.fake.errors, t.fake.disk, printer, t.fake.shell};
+    Program program(t.console, host);
+    setText(program.store.header.TITEL, "Volkslauf");
+    for (int p = 1; p <= 120; ++p) {
+      ParticipantRecord& r = program.store.record(p);
+      setText(r.NAME, "N");
+      r.PLATZ = static_cast<std::int16_t>(p);
+    }
+    program.store.count = 120;
+    t.backend.keys({key::Enter, key::Enter, key::Enter, key::Enter});
+    PrintResultList(program);
+    ASSERT_EQ(printer.jobs.size(), failing);
+    EXPECT_EQ(printer.jobs.back().bytes.back(), 12) << "the page still ends with its form feed";
+    EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterOutOfPaper}));
+    EXPECT_EQ(t.questions().size(), failing - 1) << "no question after the failed page";
+    EXPECT_EQ(t.console.windowDepth(), 0);
+  }
+}
+
+TEST(ResultList, AnErrorLeftFromAnEarlierJobIsShownBeforeAndEndsNothing) {
   TestProgram t;
   prepare(t);
-  fillPlaced(t, 120);
-  // Paper runs out while the first page goes to the printer.
-  t.fake.errors.record(msg::PrinterOutOfPaper);
-  t.backend.keys({key::Enter, key::Enter});
+  fillPlaced(t, 60);
+  // The spooler refused the previous job; the port reports it only now.
+  t.fake.errors.record(msg::GeneralFailure);
+  t.backend.keys({key::Enter, key::Enter, key::Enter});
   PrintResultList(t.program());
-  ASSERT_EQ(t.fake.printer.jobs.size(), 1u);
-  EXPECT_EQ(t.fake.printer.jobs[0].bytes.back(), 12) << "the page still ends with its form feed";
-  EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterOutOfPaper}));
-  EXPECT_TRUE(t.questions().empty());
-  EXPECT_EQ(t.console.windowDepth(), 0);
+  EXPECT_EQ(t.messages(), (std::vector<int>{msg::GeneralFailure}));
+  EXPECT_EQ(t.fake.printer.jobs.size(), 2u);
+  EXPECT_EQ(t.questions(), (std::vector<int>{ask::NextPage}));
 }
 
 TEST(ResultList, StartPlaceAboveTheHighestShowsMessage45AndKeepsThePrompt) {
