@@ -6,6 +6,20 @@
 #include "core/printer_profile.h"
 
 namespace zrk {
+namespace {
+
+// A job's end: the device error that came with it, or a job the printer
+// did not take.
+bool reportJobEnd(Program& program, bool handedOver) {
+  if (TakeCriticalError(program.messages())) return false;
+  if (!handedOver) {
+    MessageBox(program.messages(), msg::GeneralFailure);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 bool isReadyStatus(std::uint8_t status) { return status == platform::kPrinterReady; }
 
@@ -25,15 +39,9 @@ bool SendPrinterCommand(Program& program, std::string_view name) {
 
 void PrintText(Program& program, std::string_view cp437) { program.host.printer.write(cp437); }
 
-bool EndPrintJob(Program& program) {
-  const bool handedOver = program.host.printer.endJob();
-  if (TakeCriticalError(program.messages())) return false;
-  if (!handedOver) {
-    MessageBox(program.messages(), msg::GeneralFailure);
-    return false;
-  }
-  return true;
-}
+bool EndPrintJob(Program& program) { return reportJobEnd(program, program.host.printer.endJob()); }
+
+bool EndLinePrintJob(Program& program) { return reportJobEnd(program, program.host.printer.endLineJob()); }
 
 bool BeginCondensedPrint(Program& program) {
   if (SendPrinterCommand(program, kReportCommand)) return true;

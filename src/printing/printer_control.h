@@ -40,6 +40,10 @@ void PrintText(Program& program, std::string_view cp437);
 // shows message 12). True when the job went out and nothing was reported.
 bool EndPrintJob(Program& program);
 
+// Ends a job that is one line printed on its own (a time at its capture),
+// reporting as EndPrintJob does.
+bool EndLinePrintJob(Program& program);
+
 // Before the wide report, once the printer is ready: sends "BERICHT"; with no
 // such entry asks question 9 instead. False when that was answered No.
 bool BeginCondensedPrint(Program& program);

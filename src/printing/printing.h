@@ -2,8 +2,9 @@
 // What printing offers the other subsystems:
 // - PrinterReady: the readiness test every print job makes before it prints
 //   anything (message 38 is the caller's when it fails);
-// - SendPrinterCommand, PrintText, EndPrintJob: a print command's bytes and
-//   the end of its job, with the device error that came with it;
+// - SendPrinterCommand, PrintText, EndPrintJob, EndLinePrintJob: a print
+//   command's bytes and the end of its job, with the device error that came
+//   with it;
 // - BeginCondensedPrint, EndCondensedPrint: the bracket around the report;
 // - ListStartPrompt and PagedList with ListPage and PagedListEntries: the
 //   start prompt and the page scheme of every paged list;

@@ -83,8 +83,11 @@ ResultListEntries::ResultListEntries(const EventStore& store, int startPlace) : 
 }
 
 void ResultListEntries::skipEmptyPlaces() {
-  while (next_ < end_ && placeStart_[static_cast<std::size_t>(next_)] == placeStart_[static_cast<std::size_t>(next_) + 1])
-    ++next_;
+  const auto empty = [this](int place) {
+    const auto i = static_cast<std::size_t>(place);
+    return placeStart_[i] == placeStart_[i + 1];
+  };
+  while (next_ < end_ && empty(next_)) ++next_;
 }
 
 void ResultListEntries::writeNextKey(ListPage& page) {

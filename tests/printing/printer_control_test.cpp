@@ -115,6 +115,19 @@ TEST(EndPrintJob, HandsTheJobOverAndReportsWhatWentWrong) {
   }
 }
 
+TEST(EndLinePrintJob, EndsALineJob) {
+  TestProgram t;
+  PrintText(t.program(), " 12. 0:35:12,4\n\r");
+  EXPECT_TRUE(EndLinePrintJob(t.program()));
+  ASSERT_EQ(t.fake.printer.jobs.size(), 1u);
+  EXPECT_TRUE(t.fake.printer.jobs[0].line);
+  t.backend.key(key::Enter);
+  t.fake.printer.failEnd = true;
+  PrintText(t.program(), " 13. 0:35:13,0\n\r");
+  EXPECT_FALSE(EndLinePrintJob(t.program()));
+  EXPECT_EQ(t.messages(), (std::vector<int>{msg::GeneralFailure}));
+}
+
 TEST(CondensedPrint, SendsBerichtOrAsksQuestion9) {
   {
     TestProgram t;
