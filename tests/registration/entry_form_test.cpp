@@ -234,18 +234,19 @@ TEST(EntryForm, EnterOnKritWithoutAClassShowsMessage14) {
   expectScriptUsedExactly(t);
 }
 
-TEST(EntryForm, TheNineHundredthRecordEndsTheModeWithMessage20) {
+TEST(EntryForm, TheNineHundredthRecordNeedsItsClassThenEndsTheModeWithMessage20) {
   TestProgram t;
   startNamed(t);
   for (int i = 1; i <= 899; ++i) t.addRecord(i, "Läufer");
-  std::vector<Input> script = oneEntry("", "Letzter", "");
-  script.push_back(K(key::Enter));  // message 20
-  play(t.backend, script);
+  // Without a class even the last record is not kept: message 14 first.
+  play(t.backend, {K(key::Down), T("Letzter"), K(key::PgDn), K(key::Enter), K(key::Enter), K(key::Up),
+                   K(key::Up), K(key::Up), K(key::Enter), K(key::PgDn), K(key::Enter), K(key::Enter)});
   NewEntryForm(t.program());
-  EXPECT_EQ(t.messages(), std::vector<int>{20});
+  EXPECT_EQ(t.messages(), (std::vector<int>{14, 20}));
   EXPECT_EQ(t->store.count, 900);
   EXPECT_EQ(t->store.current, 900);
   EXPECT_EQ(text(t->store.record(900).NAME), "Letzter");
+  EXPECT_EQ(text(t->store.record(900).KLASSE), "M 35");
   expectScriptUsedExactly(t);
 }
 
@@ -417,9 +418,11 @@ TEST(EntryForm, EditedFieldsOfADamagedRecordTakeTheirKindsForm) {
   TestProgram t;
   t.startUp();
   ParticipantRecord& r = damagedRecord(t);
+  // NAME retyped, the sex letter typed, the club's last character deleted,
+  // the team number's first digit typed over.
   play(t.backend, {K(key::Down), T("Maier  "), K(key::Del), K(key::Del), K(key::Down), K(key::Down),
-                   K(key::Down), K(key::Down), K(key::Down), T("w"), K(key::Down), K(key::Down), K(key::End), K(key::Del),
-                   K(key::Down), T("4"), K(key::Esc)});
+                   K(key::Down), K(key::Down), K(key::Down), T("w"), K(key::Down), K(key::Down), K(key::End),
+                   K(key::Del), K(key::Down), T("4"), K(key::Esc)});
   EditEntryForm(t.program());
   EXPECT_EQ(text(r.NAME), "Maier");
   EXPECT_EQ(text(r.GESCHLECHT), "W");
