@@ -288,8 +288,10 @@ void NewEntryForm(Program& program, int startField, int startColumn) {
   if (program.store.count >= kMaxRecords) return;
   FormScope scope(program.console, NewEntryZones());
   beginNewRecord(program);
-  int field = startField >= 1 && startField <= form::kLastNewEntryField ? startField : 1;
-  FieldStart start{startColumn, true};
+  // A click on ZEIT or PLATZ of an empty store starts where F1 does.
+  const bool typedField = startField >= 1 && startField <= form::kLastNewEntryField;
+  int field = typedField ? startField : 1;
+  FieldStart start{typedField ? startColumn : 0, true};
   for (;;) {
     const ui::Event ended = EditEntryField(program, program.store.count, field, start);
     start = {};

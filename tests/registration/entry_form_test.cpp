@@ -26,9 +26,6 @@ using test::T;
 using test::TestProgram;
 using test::play;
 
-// The fake host's date is 17.6.1995.
-constexpr int kYear = 1995;
-
 // Started up with a named, empty event, so that new entries need no title.
 void startNamed(TestProgram& t) {
   t.startUp();
@@ -453,6 +450,15 @@ TEST(EntryCommands, ClickOnPlatzInNewEntryModeDoesNothing) {
   EXPECT_EQ(t->store.count, 0);
   EXPECT_EQ(t->store.record(1).STNR, 2);  // STNR again, from its start
   EXPECT_EQ(t->store.record(1).PLATZ, 0);
+}
+
+TEST(EntryCommands, ClickOnPlatzOfAnEmptyStoreStartsAtTheStartNumbersStart) {
+  TestProgram t;
+  startNamed(t);
+  play(t.backend, {C(37, 20), T("12345"), K(key::Esc)});
+  RunCommandLoop(t.program());
+  EXPECT_EQ(t->store.count, 0);
+  EXPECT_EQ(t->store.record(1).STNR, 12345);
 }
 
 TEST(EntryCommands, ClickOnTheStatusLineLeavesNewEntries) {
