@@ -1,0 +1,15 @@
+#include "finish/key_clock.h"
+
+#include "app/program.h"
+#include "core/race_time.h"
+
+namespace zrk {
+
+std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event&) { return std::nullopt; }
+
+void ReadClockAtKey(Program& program, std::optional<std::chrono::steady_clock::time_point> arrival) {
+  const platform::RaceClock& clock = program.host.clock;
+  setText(program.timeText, FormatClock(arrival ? clock.readAt(*arrival) : clock.now(), program.settings.stopwatchMode));
+}
+
+}  // namespace zrk
