@@ -9,7 +9,8 @@ std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event&
 
 void ReadClockAtKey(Program& program, std::optional<std::chrono::steady_clock::time_point> arrival) {
   const platform::RaceClock& clock = program.host.clock;
-  setText(program.timeText, FormatClock(arrival ? clock.readAt(*arrival) : clock.now(), program.settings.stopwatchMode));
+  const platform::DateTime reading = arrival ? clock.readAt(*arrival) : clock.now();
+  setText(program.timeText, FormatClock(reading, program.settings.stopwatchMode));
 }
 
 }  // namespace zrk

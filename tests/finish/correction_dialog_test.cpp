@@ -138,7 +138,8 @@ TEST(CorrectionDialog, TakingAllBackThenPlacingByTimesPlacesNobody) {
   t->store.current = 3;
   t.backend.key(key::alt('G')).key(key::Enter).key(key::Enter);
   Dispatch(t.program(), cmd::Correction);
-  EXPECT_TRUE(t.backend.everShown(1, 24, "Gesamtplazierungen, Altersklassenr\x84nge und Zeiten werden gel\x94scht! ..."));
+  EXPECT_TRUE(
+      t.backend.everShown(1, 24, "Gesamtplazierungen, Altersklassenr\x84nge und Zeiten werden gel\x94scht! ..."));
   EXPECT_EQ(t->store.current, 1);
   for (int k = 1; k <= 4; ++k) EXPECT_TRUE(isEmpty(t->store.record(k).ZEIT)) << k;
   EXPECT_FALSE(t->menu.enabled(cmd::Correction));

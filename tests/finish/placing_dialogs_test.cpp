@@ -123,13 +123,16 @@ TEST(AutoPlacingDialog, RefusedNumbersPlaceNobodyAndTheFieldIsEmptied) {
     TestProgram t;
     addField(t);
     t.backend.type(c.typed).key(key::Enter).key(key::Enter);  // the box closed
+    bool seen = false;
     t.backend.beforeRead = [&](std::size_t remaining) {
       if (remaining == 1) {
         EXPECT_EQ(t.text(67, 14, 5), "     ");  // emptied after the ENTER
+        seen = true;
       }
     };
     t.backend.key(key::Esc);
     AutoPlacingDialog(t.program());
+    EXPECT_TRUE(seen);
     EXPECT_EQ(t.messages(), c.messages);
     EXPECT_EQ(t->store.placed, 0);
   }
@@ -152,19 +155,22 @@ TEST(AutoPlacingDialog, TabAndAClickOnTheStatusLineShowTheClock) {
     addField(t);
     t.fake.hostClock.advance(42 * kMinute + 7 * kSecond);
     if (click)
-      t.backend.click(10, 24);
+      t.backend.click(10, 24).type("1");
     else
       t.backend.type("1").key(key::Tab).type("1").key(key::Enter);  // the digits typed stay
+    bool seen = false;
     t.backend.beforeRead = [&](std::size_t remaining) {
-      if (remaining == (click ? 0u : 2u)) {
+      if (remaining == 2) {  // the key after the press and release, or after TAB and a digit
         EXPECT_EQ(t.text(58, 24, 9), "[0:42:07]");
+        seen = true;
       }
     };
     t.backend.key(key::Esc);
     AutoPlacingDialog(t.program());
+    EXPECT_TRUE(seen);
     EXPECT_EQ(t->store.placed, click ? 0 : 1);
     if (!click) {
-      EXPECT_EQ(t->store.record(1).PLATZ, 1);
+      EXPECT_EQ(t->store.record(1).PLATZ, 1);  // the digits typed around TAB make 11
     }
   }
 }
@@ -287,15 +293,18 @@ TEST(ManualPlacingDialog, BothFieldsAreEmptiedAfterAPlacing) {
   TestProgram t;
   addField(t);
   t.backend.type("21").key(key::Enter).type("31:02").key(key::Enter);
+  bool seen = false;
   t.backend.beforeRead = [&](std::size_t remaining) {
     if (remaining == 1) {
       EXPECT_EQ(t.text(62, 13, 5), "     ");
       EXPECT_EQ(t.text(62, 15, 10), "          ");
       EXPECT_EQ(t.text(23, 6, 6), "Schulz");  // the finisher shown beside the window
+      seen = true;
     }
   };
   t.backend.key(key::Esc);
   ManualPlacingDialog(t.program());
+  EXPECT_TRUE(seen);
   EXPECT_EQ(t->store.placed, 1);
 }
 
