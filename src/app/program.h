@@ -47,9 +47,6 @@ struct Program {
   platform::DateTime statusDate;  // the date the status line shows
   int currentYear = 1980;         // year of the program's date, for age classes
   bool quitRequested = false;
-  // The times list entry the next placing takes; every successful placing
-  // moves it on (finish/placing.h, AdvanceTimeListCursor).
-  std::int16_t timeListCursor = 1;
 
   MessageContext messages() { return {console, settings, host.errors}; }
   bool colourDisplay() const { return console.colourDisplay(); }

@@ -19,7 +19,7 @@ void showFinisher(Program& program, int k) {
 
 }  // namespace
 
-void AdvanceTimeListCursor(Program& program) { ++program.timeListCursor; }
+void AdvanceTimeListCursor(Program& program) { advanceTimeListCursor(program.timeList); }
 
 int PlaceStartNumber(Program& program, int startNumber) {
   if (startNumber <= 0) return 0;

@@ -27,7 +27,10 @@ constexpr std::int64_t kMinute = 60 * kSecond;
 
 // Three men of class 17 and a woman of class 47, start numbers 11, 12, 21,
 // 13; the race clock started at 0:00:00.
+// Four entrants, and times captured for them, so that each placing moves the
+// times list's cursor on.
 void addField(TestProgram& t) {
+  for (int i = 0; i < 6; ++i) appendTime(t->timeList, "1:00");
   t.addRecord(11, "Maier").KL_IDX = 17;
   t.addRecord(12, "Huber").KL_IDX = 17;
   t.addRecord(21, "Schulz").KL_IDX = 47;
@@ -92,7 +95,7 @@ TEST(AutoPlacingDialog, ThreeMenAndAWomanInInputOrder) {
   EXPECT_EQ(timeOf(t, 2), "0:30:30");
   EXPECT_EQ(t->store.current, 2);  // the last one placed stays on screen
   EXPECT_EQ(t.text(35, 6, 5), "Huber");
-  EXPECT_EQ(t->timeListCursor, 5);
+  EXPECT_EQ(t->timeList.timeListCursor, 5);
   EXPECT_TRUE(t.messages().empty());
 }
 

@@ -22,7 +22,10 @@ using test::TestProgram;
 constexpr ui::Rect kFinishWindow{45, 11, 75, 19};
 
 // Three men of class 17 and a woman of class 47, none placed.
+// Four entrants, and times captured for them, so that each placing moves the
+// times list's cursor on.
 void addField(TestProgram& t) {
+  for (int i = 0; i < 6; ++i) appendTime(t->timeList, "1:00");
   t.addRecord(11, "Maier").KL_IDX = 17;
   t.addRecord(12, "Huber").KL_IDX = 17;
   t.addRecord(21, "Schulz").KL_IDX = 47;
@@ -42,7 +45,7 @@ TEST(PlaceStartNumber, PlacesAndShowsTheFinisherBesideTheWindow) {
   EXPECT_EQ(r.KLPLATZ, 1);
   EXPECT_EQ(text(r.ZEIT), "31:02,5");
   EXPECT_EQ(t->store.current, 3);
-  EXPECT_EQ(t->timeListCursor, 2);
+  EXPECT_EQ(t->timeList.timeListCursor, 2);
   EXPECT_TRUE(t.messages().empty());
   // Name, class, class place, time and place at the moved columns.
   EXPECT_EQ(t.text(6, 6, 17), "Name           : ");
@@ -61,7 +64,7 @@ TEST(PlaceStartNumber, AMissingNumberShowsMessage39AndChangesNothing) {
   EXPECT_EQ(PlaceStartNumber(t.program(), 99), 0);
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::StartNumberMissing}));
   EXPECT_EQ(t->store.placed, 0);
-  EXPECT_EQ(t->timeListCursor, 1);
+  EXPECT_EQ(t->timeList.timeListCursor, 1);
   EXPECT_EQ(t->store.current, 1);
 }
 
@@ -78,7 +81,7 @@ TEST(PlaceStartNumber, APlacedNumberShowsTheParticipantThenMessage40) {
 
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::AlreadyPlaced}));
   EXPECT_EQ(t->store.placed, 1);
-  EXPECT_EQ(t->timeListCursor, 2);
+  EXPECT_EQ(t->timeList.timeListCursor, 2);
   EXPECT_EQ(text(t->store.record(2).ZEIT), "30:00");
   EXPECT_EQ(t->store.current, 2);
   // The box stood over the participant already shown.
@@ -97,7 +100,7 @@ TEST(PlaceStartNumber, ThreeMenAndAWomanGetTheirClassRanksInInputOrder) {
     EXPECT_EQ(t->store.record(k).PLATZ, places[k - 1]) << k;
     EXPECT_EQ(t->store.record(k).KLPLATZ, ranks[k - 1]) << k;
   }
-  EXPECT_EQ(t->timeListCursor, 5);
+  EXPECT_EQ(t->timeList.timeListCursor, 5);
 }
 
 TEST(PlaceStartNumber, NumberZeroPlacesNobody) {
