@@ -5,7 +5,16 @@
 // wanted more input than its script held (with ZRK_TRACE_SCRIPT set in the
 // environment, one line on stderr says so as well); a program that keeps
 // asking long after that is stopped with a message, so a test never hangs.
+//
+// Time is a fake of its own, so that runs are repeatable: now() starts at
+// kStart and moves on only with the program's waits (pauses, tones, reads
+// that time out) and when a read takes an input scripted to arrive later
+// (the read waited for it). A scripted input arrives at now() when it is
+// read, as if typed just when the program asked; after at() or after() the
+// inputs scripted next carry that moment instead, so a test can tell the
+// moment a key was typed from the moment it was read.
 
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
@@ -19,6 +28,9 @@ namespace zrk::ui {
 
 class HeadlessBackend : public Backend {
  public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr Clock::time_point kStart{std::chrono::hours(1)};
+
   explicit HeadlessBackend(bool colour = true) : colour_(colour) {}
 
   // Script building; each returns *this for chaining.
@@ -30,6 +42,13 @@ class HeadlessBackend : public Backend {
   HeadlessBackend& click(int col, int row);      // press then release
   // `polls` reads with a timeout report nothing (the button stays held).
   HeadlessBackend& hold(int polls);
+  // The inputs scripted from here on arrive at `moment`, or `ms` later than
+  // the ones before (than now() when none had a moment).
+  HeadlessBackend& at(Clock::time_point moment);
+  HeadlessBackend& after(int ms);
+
+  // The fake clock.
+  Clock::time_point now() const { return now_; }
 
   bool exhausted() const { return script_.empty(); }
   std::size_t remaining() const { return script_.size(); }
@@ -52,16 +71,25 @@ class HeadlessBackend : public Backend {
   bool colourDisplay() const override { return colour_; }
   void present(const Screen& screen, const Cursor& cursor) override;
   InputEvent read(int timeoutMs) override;
-  void tone(int frequency, int ms) override { tones_.push_back({frequency, ms}); }
-  void pause(int ms) override { pauses_.push_back(ms); }
+  void tone(int frequency, int ms) override;
+  void pause(int ms) override;
   void suspend() override { ++suspensions_; }
   void resume() override {}
 
   const Cursor& lastCursor() const { return lastCursor_; }
 
  private:
+  struct Scripted {
+    InputEvent event;  // Type::None: a scripted silent poll
+    bool timed;        // event.arrival holds its moment; else it arrives when read
+  };
+  void script(InputEvent event);
+
   bool colour_;
-  std::deque<InputEvent> script_;  // Type::None entries are scripted silent polls
+  std::deque<Scripted> script_;
+  Clock::time_point now_ = kStart;
+  Clock::time_point moment_ = kStart;  // of the inputs scripted next, when timed_
+  bool timed_ = false;
   std::vector<Tone> tones_;
   std::vector<int> pauses_;
   Screen lastFrame_;
