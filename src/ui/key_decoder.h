@@ -167,8 +167,9 @@ class KeyDecoder {
   // The sequence is complete: its key string's key if it is one, else
   // `otherwise` (kNoKey: nothing). Settles an Alt prefix before it.
   void complete(int otherwise, DecodedInputs& out);
-  // Leaves the sequence (settled as if the burst ended) and reads `byte`
-  // afresh: a byte that cannot belong to it ends it.
+  // A byte that cannot belong to the sequence ends it where it stands (a
+  // key string that ends there counts, the rest is dropped) and is read
+  // afresh.
   void endAndFeed(std::uint8_t byte, TimePoint arrival, DecodedInputs& out);
   void settlePrefix(DecodedInputs& out);
   void emitKey(int key, TimePoint arrival, DecodedInputs& out) {
