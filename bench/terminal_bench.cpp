@@ -1,12 +1,16 @@
 // The terminal backend's costs: sending a frame in which every cell changed
 // (and one in which a single cell did) through ncurses to a pseudo-terminal,
-// and decoding one key. The CPU time is this thread's: the library's work and
-// the writes, not the terminal's drawing.
+// decoding one key from its bytes, and reading one from the terminal. The CPU
+// time is this thread's: the library's work and the writes, not the
+// terminal's drawing.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "support/fake_terminfo.h"
 #include "support/pseudo_terminal.h"
 #include "ui/key_decoder.h"
 #include "ui/keys.h"
@@ -64,29 +68,32 @@ void BM_PresentOneCellChange(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentOneCellChange);
 
-void BM_DecodeFunctionKey(benchmark::State& state) {
-  KeyDecoder decoder(fixedCursesKeyCodes());
-  const TermInput f1 = keyInput(fixedCursesKeyCodes().functionBase + 1);
-  for (auto _ : state) benchmark::DoNotOptimize(decoder.feed(f1));
-}
-BENCHMARK(BM_DecodeFunctionKey);
-
-void BM_DecodeUmlaut(benchmark::State& state) {
-  KeyDecoder decoder(fixedCursesKeyCodes());
-  for (auto _ : state) benchmark::DoNotOptimize(decoder.feed(charInput(U'ü')));
-}
-BENCHMARK(BM_DecodeUmlaut);
-
-void BM_DecodeAltLetter(benchmark::State& state) {
-  KeyDecoder decoder(fixedCursesKeyCodes());
+// Decoding the bytes the terminal sends for one key.
+void decodeEach(benchmark::State& state, std::string_view bytes) {
+  static const KeyTable table = test::fakeKeyTable();
+  KeyDecoder decoder(table);
+  DecodedInputs out;
+  const std::chrono::steady_clock::time_point arrival{};
   for (auto _ : state) {
-    decoder.feed(charInput(27));
-    benchmark::DoNotOptimize(decoder.feed(charInput('z')));
+    out.clear();
+    decoder.feed(bytes, arrival, out);
+    benchmark::DoNotOptimize(out.items[0].key);
   }
 }
+
+void BM_DecodeFunctionKey(benchmark::State& state) { decodeEach(state, "\x1bOP"); }
+BENCHMARK(BM_DecodeFunctionKey);
+
+void BM_DecodeUmlaut(benchmark::State& state) { decodeEach(state, "\xc3\xbc"); }
+BENCHMARK(BM_DecodeUmlaut);
+
+void BM_DecodeAltLetter(benchmark::State& state) { decodeEach(state, "\x1bz"); }
 BENCHMARK(BM_DecodeAltLetter);
 
-// One key from the terminal's bytes to its DOS code, through the library.
+void BM_DecodeStrgHome(benchmark::State& state) { decodeEach(state, "\x1b[1;5H"); }
+BENCHMARK(BM_DecodeStrgHome);
+
+// One key from the terminal's bytes to its DOS code: poll, read, decode.
 void BM_ReadKeyFromTerminal(benchmark::State& state) {
   BenchTerminal t;
   if (!t.backend) return state.SkipWithError("no terminal");

@@ -5,7 +5,9 @@
 
 namespace zrk {
 
-std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event&) { return std::nullopt; }
+std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event& event) {
+  return event.arrival;
+}
 
 void ReadClockAtKey(Program& program, std::optional<std::chrono::steady_clock::time_point> arrival) {
   const platform::RaceClock& clock = program.host.clock;

@@ -13,10 +13,7 @@ namespace zrk {
 
 struct Program;
 
-// The moment `event` arrived, as the console tells it. The console does not
-// stamp its events with their arrival yet, so this is always empty for now
-// and the clock is read when the event is handled; once it does, this is
-// the one place that takes the stamp from the event.
+// The moment `event` arrived, as the console stamped it.
 std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event& event);
 
 // Reads the race clock as it stood at `arrival` (now when there is none)

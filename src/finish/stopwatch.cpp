@@ -184,7 +184,8 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
 
 void StartStopwatch(Program& program) {
   if (!AskYesNo(program.messages(), ask::StartStopwatch)) return;
-  const platform::ClockChange change = program.host.clock.startStopwatch();
+  // Race time 0 is the moment the ENTER of the start shot arrived.
+  const platform::ClockChange change = program.host.clock.startStopwatch(program.console.lastEventArrival());
   program.stopwatchRunning = true;
   ShowClock(program);
   warnIfNotSaved(program, change);

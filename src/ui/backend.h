@@ -2,6 +2,8 @@
 // What a display and its input devices must offer the console: the terminal
 // (ncurses) and the headless one used by the tests.
 
+#include <chrono>
+
 #include "ui/screen.h"
 
 namespace zrk::ui {
@@ -25,6 +27,9 @@ struct InputEvent {
   int key = 0;
   int col = 0;
   int row = 0;
+  // When its bytes came in (the host's monotonic clock), however much later
+  // the program reads it; for End, when the end was noticed.
+  std::chrono::steady_clock::time_point arrival{};
 };
 
 class Backend {
@@ -35,6 +40,8 @@ class Backend {
   virtual void present(const Screen& screen, const Cursor& cursor) = 0;
   // Next input; waits at most timeoutMs (for ever when negative).
   virtual InputEvent read(int timeoutMs) = 0;
+  // Both wait; input that arrives meanwhile is kept, with its arrival, for
+  // the reads after.
   virtual void tone(int frequency, int ms) = 0;
   virtual void pause(int ms) = 0;
   // Hand the terminal to another program and take it back.

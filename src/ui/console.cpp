@@ -54,6 +54,7 @@ bool Console::translate(const InputEvent& in, Event& out) {
       ended_ = true;
       buttonDown_ = false;
       out = escEvent();
+      out.arrival = in.arrival;
       return true;
     case InputEvent::Type::Key:
       out = Event{};
@@ -61,6 +62,7 @@ bool Console::translate(const InputEvent& in, Event& out) {
       out.key = in.key;
       out.col = mouse_.col;
       out.row = mouse_.row;
+      out.arrival = in.arrival;
       return true;
     case InputEvent::Type::Release:
       mouse_ = Point{in.col, in.row};
@@ -72,6 +74,7 @@ bool Console::translate(const InputEvent& in, Event& out) {
       out = Event{};
       out.col = in.col;
       out.row = in.row;
+      out.arrival = in.arrival;
       if (const auto zone = zones().find(in.col, in.row)) {
         out.type = Event::Type::Zone;
         out.zone = *zone;
@@ -91,6 +94,7 @@ Event Console::nextEvent() {
   // still sees each one, so a program that never stops asking is noticed.
   while (!translate(readWaiting(), out)) {
   }
+  lastArrival_ = out.arrival;
   return out;
 }
 
@@ -112,7 +116,10 @@ bool Console::pollEvent(Event& out, int timeoutMs) {
   for (;;) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     const InputEvent in = readInput(left < 0 ? 0 : static_cast<int>(left));
-    if (translate(in, out)) return true;
+    if (translate(in, out)) {
+      lastArrival_ = out.arrival;
+      return true;
+    }
     if (in.type == InputEvent::Type::None) return false;
   }
 }

@@ -3,6 +3,7 @@
 // cell screen, the window stack, the stacked mouse-zone sets, the text cursor,
 // the line editor's insert state, and reads input from one backend.
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <string_view>
@@ -27,6 +28,9 @@ struct Event {
   int zone = -1;
   int col = 0;
   int row = 0;
+  // When the key or press came in (the host's monotonic clock), however
+  // much later it was read: the moment a time taken for it belongs to.
+  std::chrono::steady_clock::time_point arrival{};
 
   bool isKey(int k) const { return type == Type::Key && key == k; }
   bool isZone(int z) const { return type == Type::Zone && zone == z; }
@@ -69,6 +73,8 @@ class Console {
   bool buttonDown() const { return buttonDown_; }
   Point mouse() const { return mouse_; }
   bool inputEnded() const { return ended_; }
+  // The arrival of the event nextEvent or pollEvent returned last.
+  std::chrono::steady_clock::time_point lastEventArrival() const { return lastArrival_; }
 
   // Text cursor.
   void showCursor(int col, int row);
@@ -79,9 +85,12 @@ class Console {
   bool insertMode() const { return insert_; }
   void setInsertMode(bool on) { insert_ = on; }
 
+  // Both wait; keys and clicks that come meanwhile are kept for the next
+  // events, with the moment they came.
   void tone(int frequency, int ms) { backend_.tone(frequency, ms); }
   void pause(int ms);
-  // Sends the screen to the display now (a busy notice before long work).
+  // Sends the screen to the display now (a busy notice before long work);
+  // input that came before is taken in with its moment.
   void present();
 
   // Hands the terminal to a child program and takes it back.
@@ -109,6 +118,7 @@ class Console {
   bool insert_ = true;
   bool ended_ = false;
   std::function<void()> idle_;
+  std::chrono::steady_clock::time_point lastArrival_{};
 };
 
 }  // namespace zrk::ui

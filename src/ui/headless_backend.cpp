@@ -1,5 +1,6 @@
 #include "ui/headless_backend.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -39,8 +40,13 @@ InputEvent mouseEvent(InputEvent::Type type, int col, int row) {
 
 }  // namespace
 
+void HeadlessBackend::script(InputEvent event) {
+  event.arrival = moment_;
+  script_.push_back({event, timed_});
+}
+
 HeadlessBackend& HeadlessBackend::key(int code) {
-  script_.push_back(keyEvent(code));
+  script(keyEvent(code));
   return *this;
 }
 
@@ -59,20 +65,54 @@ HeadlessBackend& HeadlessBackend::type(std::string_view utf8) {
 }
 
 HeadlessBackend& HeadlessBackend::press(int col, int row) {
-  script_.push_back(mouseEvent(InputEvent::Type::Press, col, row));
+  script(mouseEvent(InputEvent::Type::Press, col, row));
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::release(int col, int row) {
-  script_.push_back(mouseEvent(InputEvent::Type::Release, col, row));
+  script(mouseEvent(InputEvent::Type::Release, col, row));
   return *this;
 }
 
 HeadlessBackend& HeadlessBackend::click(int col, int row) { return press(col, row).release(col, row); }
 
 HeadlessBackend& HeadlessBackend::hold(int polls) {
-  for (int i = 0; i < polls; ++i) script_.push_back(InputEvent{});
+  for (int i = 0; i < polls; ++i) script(InputEvent{});
   return *this;
+}
+
+HeadlessBackend& HeadlessBackend::at(Clock::time_point moment) {
+  moment_ = moment;
+  timed_ = true;
+  return *this;
+}
+
+void HeadlessBackend::useClock(std::function<Clock::time_point()> now, std::function<void(Clock::duration)> pass) {
+  clockNow_ = std::move(now);
+  clockPass_ = std::move(pass);
+}
+
+HeadlessBackend::Clock::time_point HeadlessBackend::now() const { return clockNow_ ? clockNow_() : now_; }
+
+void HeadlessBackend::pass(Clock::duration d) {
+  if (clockPass_)
+    clockPass_(d);
+  else
+    now_ += d;
+}
+
+HeadlessBackend& HeadlessBackend::after(int ms) {
+  return at((timed_ ? moment_ : now()) + std::chrono::milliseconds(ms));
+}
+
+void HeadlessBackend::tone(int frequency, int ms) {
+  tones_.push_back({frequency, ms});
+  if (ms > 0) pass(std::chrono::milliseconds(ms));
+}
+
+void HeadlessBackend::pause(int ms) {
+  pauses_.push_back(ms);
+  if (ms > 0) pass(std::chrono::milliseconds(ms));
 }
 
 void HeadlessBackend::present(const Screen& screen, const Cursor& cursor) {
@@ -84,7 +124,8 @@ void HeadlessBackend::present(const Screen& screen, const Cursor& cursor) {
 InputEvent HeadlessBackend::read(int timeoutMs) {
   // A scripted silent poll answers only a read that may time out; a blocking
   // read would have waited through it.
-  while (timeoutMs < 0 && !script_.empty() && script_.front().type == InputEvent::Type::None) script_.pop_front();
+  while (timeoutMs < 0 && !script_.empty() && script_.front().event.type == InputEvent::Type::None)
+    script_.pop_front();
   if (script_.empty()) {
     if (readsAfterEnd_ == 0) traceScriptUsedUp();
     if (++readsAfterEnd_ > kReadsAfterEndAllowed) {
@@ -93,11 +134,21 @@ InputEvent HeadlessBackend::read(int timeoutMs) {
     }
     InputEvent end;
     end.type = InputEvent::Type::End;
+    end.arrival = now();
     return end;
   }
-  const InputEvent next = script_.front();
+  const Scripted next = script_.front();
   script_.pop_front();
-  return next;
+  if (next.event.type == InputEvent::Type::None) {
+    if (timeoutMs > 0) pass(std::chrono::milliseconds(timeoutMs));  // waited it out
+    return next.event;
+  }
+  InputEvent in = next.event;
+  if (next.timed && in.arrival > now())
+    pass(in.arrival - now());  // a read waits for what is still to come
+  else if (!next.timed)
+    in.arrival = now();
+  return in;
 }
 
 }  // namespace zrk::ui

@@ -1,89 +1,96 @@
 #include "ui/key_decoder.h"
 
+#include <utility>
+
 #include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk::ui {
 namespace {
 
-constexpr bool is(int code, std::uint32_t value) {
-  return code != 0 && static_cast<std::uint32_t>(code) == value;
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kBell = 0x07;
+constexpr std::uint8_t kStringTerminator = 0x9C;  // ST, sent as U+009C: C2 9C
+constexpr std::uint8_t kC1Lead = 0xC2;
+constexpr int kMouseReportBytes = 3;  // button, column, row
+constexpr int kX10Offset = 32;        // X10 bytes are 32 + button, 33 + column, 33 + row
+constexpr int kLargestSgrNumber = 99999;
+
+// The bits of a mouse report's button that mean motion, the wheel or the
+// buttons beyond the third; such reports are no press of button 1.
+constexpr int kNotAPress = 32 | 64 | 128;
+constexpr int kButtonBits = 3;
+constexpr int kX10Release = 3;
+
+constexpr bool inRange(std::uint8_t b, std::uint8_t low, std::uint8_t high) { return b >= low && b <= high; }
+// Parameter and intermediate bytes of a control sequence, and its final byte.
+constexpr bool isParameter(std::uint8_t b) { return inRange(b, 0x20, 0x3F); }
+constexpr bool isFinal(std::uint8_t b) { return inRange(b, 0x40, 0x7E); }
+// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) begin a terminal string.
+constexpr bool beginsTerminalString(std::uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^'; }
+
+// The first byte of a UTF-8 sequence: how many bytes follow, the bits it
+// carries, and the range of the next byte (which rules out overlong forms,
+// surrogates and code points past U+10FFFF). False for a byte no sequence
+// begins with.
+struct Utf8Lead {
+  int following;
+  std::uint32_t bits;
+  std::uint8_t low, high;
+};
+constexpr bool utf8Lead(std::uint8_t b, Utf8Lead& lead) {
+  if (inRange(b, 0xC2, 0xDF)) lead = {1, b & 0x1Fu, 0x80, 0xBF};
+  else if (b == 0xE0) lead = {2, b & 0x0Fu, 0xA0, 0xBF};
+  else if (b == 0xED) lead = {2, b & 0x0Fu, 0x80, 0x9F};
+  else if (inRange(b, 0xE1, 0xEF)) lead = {2, b & 0x0Fu, 0x80, 0xBF};
+  else if (b == 0xF0) lead = {3, b & 0x07u, 0x90, 0xBF};
+  else if (inRange(b, 0xF1, 0xF3)) lead = {3, b & 0x07u, 0x80, 0xBF};
+  else if (b == 0xF4) lead = {3, b & 0x07u, 0x80, 0x8F};
+  else return false;
+  return true;
 }
 
-// Function key n (1..64) as the library numbers them: twelve per modifier,
-// in the order plain, Shift, Strg, Strg+Shift, Alt.
-int decodeFunctionKey(int n) {
-  constexpr int kPlainF11 = key::kExtended + 133;  // F11, F12 and their
-  constexpr int kShiftF11 = key::kExtended + 135;  // Shift, Strg and Alt
-  constexpr int kCtrlF11 = key::kExtended + 137;   // forms have codes of
-  constexpr int kAltF11 = key::kExtended + 139;    // their own on DOS
-  if (n < 1) return kNoKey;  // before n - 1, which would overflow for the lowest int
-  const int modifier = (n - 1) / 12;
-  const int number = (n - 1) % 12 + 1;
-  if (modifier > 4) return kNoKey;
-  if (number > 10) {
-    constexpr int kEleven[] = {kPlainF11, kShiftF11, kCtrlF11, kNoKey, kAltF11};
-    return kEleven[modifier] == kNoKey ? kNoKey : kEleven[modifier] + number - 11;
+// Code page 437 looked up quickly: the bytes of the code points below 256 in
+// a table, the others sorted for a binary search.
+struct Glyph {
+  char32_t codePoint;
+  std::uint8_t byte;
+};
+constexpr std::size_t kWideGlyphs = [] {
+  std::size_t n = 0;
+  for (const char32_t g : cp437::kGlyphs) n += g >= 256 ? 1 : 0;
+  return n;
+}();
+constexpr std::array<Glyph, kWideGlyphs> kWide = [] {
+  std::array<Glyph, kWideGlyphs> wide{};
+  std::size_t n = 0;
+  for (int b = 0; b < 256; ++b)
+    if (cp437::kGlyphs[static_cast<std::size_t>(b)] >= 256)
+      wide[n++] = {cp437::kGlyphs[static_cast<std::size_t>(b)], static_cast<std::uint8_t>(b)};
+  for (std::size_t i = 1; i < n; ++i)  // insertion sort by code point
+    for (std::size_t j = i; j > 0 && wide[j].codePoint < wide[j - 1].codePoint; --j) std::swap(wide[j], wide[j - 1]);
+  return wide;
+}();
+constexpr std::array<std::int16_t, 256> kNarrow = [] {
+  std::array<std::int16_t, 256> narrow{};
+  for (char32_t cp = 0; cp < 256; ++cp) narrow[cp] = static_cast<std::int16_t>(cp437::fromUnicode(cp));
+  return narrow;
+}();
+
+int codePage437(std::uint32_t cp) {
+  if (cp < 256) return kNarrow[cp];
+  std::size_t low = 0, high = kWide.size();
+  while (low < high) {
+    const std::size_t mid = (low + high) / 2;
+    if (kWide[mid].codePoint < cp)
+      low = mid + 1;
+    else
+      high = mid;
   }
-  switch (modifier) {
-    case 0:
-      return key::F(number);
-    case 1:
-      return key::ShiftF(number);
-    case 2:
-      return key::CtrlF(number);
-    case 3:
-      return key::AltF(number);  // Strg+Shift: the fallback for Alt
-    default:
-      return key::AltF(number);
-  }
+  return low < kWide.size() && kWide[low].codePoint == cp ? kWide[low].byte : -1;
 }
 
-// The Strg variant of a cursor key, also reached with Alt as the fallback.
-int decodeControlCursorKey(const KeyCodes& c, std::uint32_t v) {
-  if (is(c.ctrlHome, v) || is(c.altHome, v)) return key::CtrlHome;
-  if (is(c.ctrlEnd, v) || is(c.altEnd, v)) return key::CtrlEnd;
-  if (is(c.ctrlPageUp, v) || is(c.altPageUp, v)) return key::CtrlPgUp;
-  if (is(c.ctrlPageDown, v) || is(c.altPageDown, v)) return key::CtrlPgDn;
-  if (is(c.ctrlLeft, v) || is(c.altLeft, v)) return key::CtrlLeft;
-  if (is(c.ctrlRight, v) || is(c.altRight, v)) return key::CtrlRight;
-  return kNoKey;
-}
-
-int decodeKeyCode(const KeyCodes& c, std::uint32_t v) {
-  struct Plain {
-    int KeyCodes::*code;
-    int dos;
-  };
-  static constexpr Plain kPlain[] = {
-      {&KeyCodes::up, key::Up},
-      {&KeyCodes::down, key::Down},
-      {&KeyCodes::left, key::Left},
-      {&KeyCodes::right, key::Right},
-      {&KeyCodes::home, key::Home},
-      {&KeyCodes::end, key::End},
-      {&KeyCodes::pageUp, key::PgUp},
-      {&KeyCodes::pageDown, key::PgDn},
-      {&KeyCodes::insert, key::Ins},
-      {&KeyCodes::del, key::Del},
-      {&KeyCodes::backspace, key::Backspace},
-      {&KeyCodes::backTab, key::ShiftTab},
-      {&KeyCodes::enter, key::Enter},
-      {&KeyCodes::keypadHome, key::Home},
-      {&KeyCodes::keypadPageUp, key::PgUp},
-      {&KeyCodes::keypadEnd, key::End},
-      {&KeyCodes::keypadPageDown, key::PgDn},
-      {&KeyCodes::begin, key::Home},
-      {&KeyCodes::find, key::Home},
-      {&KeyCodes::select, key::End},
-  };
-  for (const Plain& p : kPlain)
-    if (is(c.*p.code, v)) return p.dos;
-  if (const int k = decodeControlCursorKey(c, v); k != kNoKey) return k;
-  if (c.functionBase != 0 && v > static_cast<std::uint32_t>(c.functionBase))
-    return decodeFunctionKey(static_cast<int>(v - static_cast<std::uint32_t>(c.functionBase)));
-  return kNoKey;
-}
+}  // namespace
 
 int decodeCharacter(std::uint32_t cp) {
   switch (cp) {
@@ -99,188 +106,326 @@ int decodeCharacter(std::uint32_t cp) {
       break;
   }
   if (cp < 128) return static_cast<int>(cp);
-  if (cp > 0x10FFFF) return kNoKey;
-  const int b = cp437::fromUnicode(static_cast<char32_t>(cp));
+  const int b = codePage437(cp);
   // A typed display glyph (☺, ♥, ⌂ ...) must not turn into a control key.
   if (b < 32 || b == 127) return kNoKey;
   return b;
 }
 
-constexpr std::uint32_t kBell = 7;
-constexpr std::uint32_t kStringTerminator = 0x9C;  // ST as a C1 code point
-constexpr int kMouseReportBytes = 3;               // button, column, row
-
-constexpr bool isByte(TermInput in, std::uint32_t v) { return !in.isKeyCode && in.value == v; }
-constexpr bool inRange(TermInput in, std::uint32_t low, std::uint32_t high) {
-  return !in.isKeyCode && in.value >= low && in.value <= high;
-}
-// Parameter and intermediate bytes of a control sequence, and its final byte.
-constexpr bool isParameter(TermInput in) { return inRange(in, 0x20, 0x3F); }
-constexpr bool isFinal(TermInput in) { return inRange(in, 0x40, 0x7E); }
-// ESC ] (OSC), ESC P (DCS), ESC _ (APC), ESC ^ (PM) begin a terminal string.
-constexpr bool beginsTerminalString(std::uint32_t v) { return v == ']' || v == 'P' || v == '_' || v == '^'; }
-
-}  // namespace
-
-int decodeInput(const KeyCodes& codes, TermInput in) {
-  return in.isKeyCode ? decodeKeyCode(codes, in.value) : decodeCharacter(in.value);
-}
-
-int decodeAfterEscape(const KeyCodes& codes, TermInput in) {
-  const std::uint32_t v = in.value;
-  if (!in.isKeyCode) {
-    if (v < 128 && key::letterScanCode(static_cast<char>(v)) != 0) return key::alt(static_cast<char>(v));
-    if (v >= '1' && v <= '9') return key::CtrlF(static_cast<int>(v - '0'));
-    if (v == '0') return key::CtrlF(10);
-    return kNoKey;
+int decodeAltKey(int dosKey) {
+  for (int n = 1; n <= 10; ++n)
+    if (dosKey == key::F(n)) return key::AltF(n);
+  switch (dosKey) {
+    case key::Home:
+      return key::CtrlHome;
+    case key::End:
+      return key::CtrlEnd;
+    case key::PgUp:
+      return key::CtrlPgUp;
+    case key::PgDn:
+      return key::CtrlPgDn;
+    case key::Left:
+      return key::CtrlLeft;
+    case key::Right:
+      return key::CtrlRight;
+    default:
+      return kNoKey;
   }
-  // Terminals that send Alt as an ESC prefix on function and cursor keys.
-  if (codes.functionBase != 0 && v > static_cast<std::uint32_t>(codes.functionBase) &&
-      v <= static_cast<std::uint32_t>(codes.functionBase) + 10)
-    return key::AltF(static_cast<int>(v - static_cast<std::uint32_t>(codes.functionBase)));
-  if (is(codes.home, v) || is(codes.keypadHome, v)) return key::CtrlHome;
-  if (is(codes.end, v) || is(codes.keypadEnd, v)) return key::CtrlEnd;
-  if (is(codes.pageUp, v) || is(codes.keypadPageUp, v)) return key::CtrlPgUp;
-  if (is(codes.pageDown, v) || is(codes.keypadPageDown, v)) return key::CtrlPgDn;
-  if (is(codes.left, v)) return key::CtrlLeft;
-  if (is(codes.right, v)) return key::CtrlRight;
-  return kNoKey;
 }
 
-int KeyDecoder::feed(TermInput in) {
+KeyDecoder::KeyDecoder(const KeyTable& table, MouseEncoding mouse)
+    : table_(&table), escape_(table.next(KeyTable::kRoot, kEsc)), mouse_(mouse) {
+  if (escape_ == KeyTable::kNone) return;
+  for (int b = 0; b < 256; ++b)
+    afterEscape_[static_cast<std::size_t>(b)] =
+        table.next(escape_, static_cast<std::uint8_t>(b)) != KeyTable::kNone;
+}
+
+void KeyDecoder::feed(std::string_view bytes, TimePoint arrival, DecodedInputs& out) {
+  for (const char c : bytes) feed(static_cast<std::uint8_t>(c), arrival, out);
+}
+
+void KeyDecoder::feedAny(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (state_ == State::Idle) return feedIdle(byte, arrival, out);
+  if (state_ == State::Utf8) return feedUtf8(byte, arrival, out);
+  // A key string that nothing longer continues is complete at its last
+  // byte, whatever the shape of its bytes.
+  const bool mayGoOn = node_ != KeyTable::kNone && (node_ != escape_ || afterEscape_[byte]);
+  candidate_ = mayGoOn ? table_->next(node_, byte) : KeyTable::kNone;
+  if (candidate_ != KeyTable::kNone && table_->keyAt(candidate_) != kNoKey && !table_->goesOn(candidate_)) {
+    node_ = candidate_;
+    return complete(kNoKey, out);
+  }
   switch (state_) {
-    case State::Idle:
-      if (isByte(in, static_cast<std::uint32_t>(key::Esc))) {
-        state_ = State::Escape;
-        return kNoKey;
-      }
-      return decodeInput(codes_, in);
     case State::Escape:
-      return feedEscape(in);
+      return feedEscape(byte, arrival, out);
     case State::ControlSequenceStart:
-      return feedControlSequenceStart(in);
+      return feedControlSequenceStart(byte, arrival, out);
     case State::ControlSequence:
-      return feedControlSequence(in);
+      return feedControlSequence(byte, arrival, out);
     case State::LinuxFunctionKey:
-      return feedLinuxFunctionKey(in);
+      return feedLinuxFunctionKey(byte, arrival, out);
     case State::MouseReport:
-      return feedMouseReport(in);
+      return feedMouseReport(byte, arrival, out);
     case State::SingleShift:
-      return feedSingleShift(in);
+      return feedSingleShift(byte, arrival, out);
     case State::TerminalString:
-      return feedTerminalString(in);
+      return feedTerminalString(byte, arrival, out);
     case State::TerminalStringEscape:
-      return feedTerminalStringEscape(in);
+      return feedTerminalStringEscape(byte, arrival, out);
+    case State::Idle:
+    case State::Utf8:
+      break;
   }
-  return kNoKey;
 }
 
-int KeyDecoder::endAndFeed(TermInput in) {
+void KeyDecoder::emitMouse(InputEvent::Type type, int col, int row, DecodedInputs& out) {
+  if (out.count >= DecodedInputs::kMost) return;
+  InputEvent& e = out.items[static_cast<std::size_t>(out.count++)];
+  e = InputEvent{};
+  e.type = type;
+  e.col = col;
+  e.row = row;
+  e.arrival = start_;
+}
+
+void KeyDecoder::feedIdle(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (byte == kEsc) {
+    prefixed_ = false;
+    return beginEscape(arrival);
+  }
+  if (byte < 0x80) return emitKey(decodeCharacter(byte), arrival, out);
+  Utf8Lead lead{};
+  if (!utf8Lead(byte, lead)) return;  // a byte no character begins with costs only itself
+  state_ = State::Utf8;
+  start_ = arrival;
+  altCharacter_ = false;
+  count_ = lead.following;
+  codePoint_ = lead.bits;
+  low_ = lead.low;
+  high_ = lead.high;
+}
+
+void KeyDecoder::feedUtf8(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (!inRange(byte, low_, high_)) {
+    // Cut short: the sequence so far is dropped, the byte read afresh.
+    state_ = State::Idle;
+    if (altCharacter_) settlePrefix(out);
+    return feedIdle(byte, arrival, out);
+  }
+  codePoint_ = codePoint_ << 6 | (byte & 0x3Fu);
+  low_ = 0x80;
+  high_ = 0xBF;
+  if (--count_ > 0) return;
   state_ = State::Idle;
-  return feed(in);
+  if (!altCharacter_) return emitKey(decodeCharacter(codePoint_), start_, out);
+  settlePrefix(out);
+  emitKey(decodeAltCharacter(codePoint_), start_, out);
 }
 
-int KeyDecoder::feedEscape(TermInput in) {
-  // ESC ESC: the first is a lone ESC, the second may still prefix a key.
-  if (isByte(in, static_cast<std::uint32_t>(key::Esc))) return key::Esc;
-  if (isByte(in, '[')) {
-    state_ = State::ControlSequenceStart;
-    return kNoKey;
+void KeyDecoder::settlePrefix(DecodedInputs& out) {
+  if (!prefixed_) return;
+  prefixed_ = false;
+  emitKey(key::Esc, prefixStart_, out);
+}
+
+void KeyDecoder::complete(int otherwise, DecodedInputs& out) {
+  const int key = node_ == KeyTable::kNone ? kNoKey : table_->keyAt(node_);
+  state_ = State::Idle;
+  node_ = KeyTable::kNone;
+  if (key != kNoKey && prefixed_) {
+    prefixed_ = false;
+    return emitKey(decodeAltKey(key), prefixStart_, out);
   }
-  if (isByte(in, 'O') || (!in.isKeyCode && beginsTerminalString(in.value))) {
-    state_ = in.value == 'O' ? State::SingleShift : State::TerminalString;
-    introducer_ = static_cast<char>(in.value);
+  settlePrefix(out);
+  emitKey(key != kNoKey ? key : otherwise, start_, out);
+}
+
+void KeyDecoder::endAndFeed(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  complete(kNoKey, out);
+  feedIdle(byte, arrival, out);
+}
+
+void KeyDecoder::feedEscape(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (byte == kEsc) {
+    // ESC ESC: the first may be Alt on a key string that follows; a third
+    // ESC settles the first as a lone ESC.
+    settlePrefix(out);
+    prefixed_ = true;
+    prefixStart_ = start_;
+    return beginEscape(arrival);
+  }
+  if (byte == '[' || byte == 'O' || beginsTerminalString(byte)) {
+    node_ = candidate_;
+    introducer_ = byte;
     count_ = 0;
-    return kNoKey;
+    last_ = 0;
+    state_ = byte == '['   ? State::ControlSequenceStart
+             : byte == 'O' ? State::SingleShift
+                           : State::TerminalString;
+    return;
   }
-  state_ = State::Idle;
-  return decodeAfterEscape(codes_, in);
+  if (byte >= 0x80) {
+    Utf8Lead lead{};
+    if (!utf8Lead(byte, lead)) return;  // costs only itself: the ESC still waits
+    state_ = State::Utf8;
+    altCharacter_ = true;
+    count_ = lead.following;
+    codePoint_ = lead.bits;
+    low_ = lead.low;
+    high_ = lead.high;
+    return;
+  }
+  node_ = candidate_;
+  complete(decodeAltCharacter(byte), out);
 }
 
-int KeyDecoder::feedControlSequenceStart(TermInput in) {
-  if (isByte(in, '[')) {
+void KeyDecoder::feedControlSequenceStart(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  sgrReport_ = false;
+  if (byte == '[') {
+    node_ = candidate_;
     state_ = State::LinuxFunctionKey;
-    return kNoKey;
+    return;
   }
-  if (isByte(in, 'M')) {
+  if (byte == 'M') {
+    node_ = candidate_;
     state_ = State::MouseReport;
     count_ = kMouseReportBytes;
-    return kNoKey;
+    return;
   }
   state_ = State::ControlSequence;
-  return feedControlSequence(in);
+  if (byte == '<') {
+    node_ = candidate_;
+    sgrReport_ = true;
+    sgr_ = {};
+    sgrCount_ = 0;
+    sgrMalformed_ = false;
+    return;
+  }
+  feedControlSequence(byte, arrival, out);
 }
 
 // ESC [, then parameter and intermediate bytes, then one final byte.
-int KeyDecoder::feedControlSequence(TermInput in) {
-  if (isParameter(in)) return kNoKey;
-  if (!isFinal(in)) return endAndFeed(in);
-  state_ = State::Idle;
-  return kNoKey;
+void KeyDecoder::feedControlSequence(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (isParameter(byte)) {
+    node_ = candidate_;
+    if (sgrReport_) takeSgrParameter(byte);
+    return;
+  }
+  if (!isFinal(byte)) return endAndFeed(byte, arrival, out);
+  node_ = candidate_;
+  if (sgrReport_ && (byte == 'M' || byte == 'm')) return completeSgrReport(byte, out);
+  complete(kNoKey, out);
 }
 
 // ESC [ [ and one byte; A..E are F1..F5 on the Linux console.
-int KeyDecoder::feedLinuxFunctionKey(TermInput in) {
-  if (!inRange(in, 0x20, 0x7E)) return endAndFeed(in);
-  state_ = State::Idle;
-  return inRange(in, 'A', 'E') ? key::F(static_cast<int>(in.value - 'A') + 1) : kNoKey;
+void KeyDecoder::feedLinuxFunctionKey(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (!inRange(byte, 0x20, 0x7E)) return endAndFeed(byte, arrival, out);
+  node_ = candidate_;
+  complete(inRange(byte, 'A', 'E') ? key::F(byte - 'A' + 1) : kNoKey, out);
 }
 
-// The three bytes are taken whatever they are; a library key cannot be one.
-int KeyDecoder::feedMouseReport(TermInput in) {
-  if (in.isKeyCode) return endAndFeed(in);
-  if (--count_ == 0) state_ = State::Idle;
-  return kNoKey;
+// The three bytes are taken whatever they are, from 32 on; a control code
+// is no part of a report and ends it.
+void KeyDecoder::feedMouseReport(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (byte < kX10Offset) return endAndFeed(byte, arrival, out);
+  mouseBytes_[static_cast<std::size_t>(kMouseReportBytes - count_)] = byte;
+  if (--count_ == 0) completeX10Report(out);
 }
 
-int KeyDecoder::feedSingleShift(TermInput in) {
-  if (isParameter(in)) {
+void KeyDecoder::feedSingleShift(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (isParameter(byte)) {
+    node_ = candidate_;
     ++count_;
-    return kNoKey;
+    return;
   }
-  if (!isFinal(in)) return endAndFeed(in);
-  state_ = State::Idle;
-  return kNoKey;
+  if (!isFinal(byte)) return endAndFeed(byte, arrival, out);
+  node_ = candidate_;
+  complete(kNoKey, out);
 }
 
-int KeyDecoder::feedTerminalString(TermInput in) {
-  if (in.isKeyCode) return endAndFeed(in);
-  if (in.value == kBell || in.value == kStringTerminator) {
-    state_ = State::Idle;
-    return kNoKey;
-  }
-  if (in.value == static_cast<std::uint32_t>(key::Esc)) {
+void KeyDecoder::feedTerminalString(std::uint8_t byte, TimePoint, DecodedInputs& out) {
+  node_ = KeyTable::kNone;  // no key string runs through a terminal string
+  const bool terminator = byte == kBell || (byte == kStringTerminator && last_ == kC1Lead);
+  last_ = byte;
+  if (terminator) return complete(kNoKey, out);
+  if (byte == kEsc) {
     state_ = State::TerminalStringEscape;
-    return kNoKey;
+    return;
   }
-  if (++count_ >= kLongestTerminalString) state_ = State::Idle;
-  return kNoKey;
+  if (++count_ >= kLongestTerminalString) complete(kNoKey, out);
 }
 
 // ESC \ ends the string; an ESC before anything else cut the string short
 // and begins a sequence of its own.
-int KeyDecoder::feedTerminalStringEscape(TermInput in) {
-  if (isByte(in, '\\')) {
-    state_ = State::Idle;
-    return kNoKey;
-  }
-  state_ = State::Escape;
-  return feedEscape(in);
+void KeyDecoder::feedTerminalStringEscape(std::uint8_t byte, TimePoint arrival, DecodedInputs& out) {
+  if (byte == '\\') return complete(kNoKey, out);
+  settlePrefix(out);
+  beginEscape(arrival);
+  feed(byte, arrival, out);
 }
 
-int KeyDecoder::flush() {
-  const State was = state_;
+void KeyDecoder::completeX10Report(DecodedInputs& out) {
   state_ = State::Idle;
-  switch (was) {
+  node_ = KeyTable::kNone;
+  settlePrefix(out);
+  if (mouse_ != MouseEncoding::X10) return;  // not the encoding asked for: dropped
+  const int button = mouseBytes_[0] - kX10Offset;
+  const int col = mouseBytes_[1] - kX10Offset - 1;
+  const int row = mouseBytes_[2] - kX10Offset - 1;
+  if (button & kNotAPress) return;
+  // X10 does not say which button came up: the one that went down.
+  if ((button & kButtonBits) == kX10Release) {
+    const bool first = x10Button_ == 0;
+    x10Button_ = -1;
+    if (first) emitMouse(InputEvent::Type::Release, col, row, out);
+    return;
+  }
+  x10Button_ = button & kButtonBits;
+  if (x10Button_ == 0) emitMouse(InputEvent::Type::Press, col, row, out);
+}
+
+void KeyDecoder::takeSgrParameter(std::uint8_t byte) {
+  if (byte == ';') {
+    if (++sgrCount_ >= static_cast<int>(sgr_.size())) sgrMalformed_ = true;
+    return;
+  }
+  if (!inRange(byte, '0', '9') || sgrMalformed_) {
+    sgrMalformed_ = true;
+    return;
+  }
+  int& n = sgr_[static_cast<std::size_t>(sgrCount_)];
+  if (n <= kLargestSgrNumber) n = n * 10 + (byte - '0');
+}
+
+void KeyDecoder::completeSgrReport(std::uint8_t final, DecodedInputs& out) {
+  state_ = State::Idle;
+  node_ = KeyTable::kNone;
+  settlePrefix(out);
+  if (mouse_ != MouseEncoding::Sgr) return;  // not the encoding asked for: dropped
+  if (sgrMalformed_ || sgrCount_ != 2) return;
+  const int button = sgr_[0];
+  if ((button & kNotAPress) || (button & kButtonBits) != 0) return;
+  emitMouse(final == 'M' ? InputEvent::Type::Press : InputEvent::Type::Release, sgr_[1] - 1, sgr_[2] - 1, out);
+}
+
+void KeyDecoder::flush(DecodedInputs& out) {
+  switch (state_) {
+    case State::Idle:
+      return;
+    case State::Utf8:
+      // A character cut short is dropped (and Alt with it).
+      state_ = State::Idle;
+      if (altCharacter_) settlePrefix(out);
+      return;
     case State::Escape:
-      return key::Esc;
+      return complete(key::Esc, out);
     case State::SingleShift:
     case State::TerminalString:
       // ESC O or ESC P and nothing more: Alt + that letter.
-      return count_ == 0 ? decodeAfterEscape(codes_, charInput(static_cast<unsigned char>(introducer_)))
-                         : kNoKey;
+      return complete(count_ == 0 ? decodeAltCharacter(introducer_) : kNoKey, out);
     default:
-      return kNoKey;
+      return complete(kNoKey, out);
   }
 }
 

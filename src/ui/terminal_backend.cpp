@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "base/cp437.h"
 
@@ -37,37 +39,14 @@ constexpr std::uint8_t kNoBreakSpace = 0xFF;
 constexpr std::array<short, 8> kCursesColour = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                                 COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-constexpr int kEscapeDelayMs = 25;
-// Reads that fail at once this often in a row, without a hang-up being
-// visible, mean the input is gone for good (an input at end of file).
-constexpr int kFailuresMeaningEnd = 50;
 constexpr int kLongestTone = 1000;
+// One read takes at most this much; what is left is there for the next.
+constexpr std::size_t kReadChunk = 512;
+// A drain without waiting reads at most this often, so a flood of input
+// cannot hold the program up.
+constexpr int kMostReadsPerDrain = 16;
 
 bool g_open = false;
-
-// A hang-up (the terminal went away) and a request to terminate both end the
-// input; the program then ends in order, as after a quit. Caught before the
-// library starts: it would otherwise catch SIGTERM itself and leave at once.
-constexpr std::array kEndSignals = {SIGHUP, SIGTERM};
-volatile std::sig_atomic_t g_endSignal = 0;
-std::array<struct sigaction, kEndSignals.size()> g_previousEndActions{};
-
-extern "C" void onEndSignal(int) { g_endSignal = 1; }
-
-void catchEndSignals() {
-  g_endSignal = 0;
-  struct sigaction action {};
-  action.sa_handler = onEndSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns at once
-  for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-    sigaction(kEndSignals[i], &action, &g_previousEndActions[i]);
-}
-
-void releaseEndSignals() {
-  for (std::size_t i = 0; i < kEndSignals.size(); ++i)
-    sigaction(kEndSignals[i], &g_previousEndActions[i], nullptr);
-}
 
 SCREEN* asScreen(void* p) { return static_cast<SCREEN*>(p); }
 
@@ -95,11 +74,11 @@ void drawRequestRow(int row, std::string_view text) {
   }
 }
 
-int runTimeKey(const char* capability) {
-  const char* sequence = tigetstr(capability);
-  if (sequence == nullptr || sequence == reinterpret_cast<const char*>(-1)) return 0;
-  const int code = key_defined(sequence);
-  return code > 0 ? code : 0;
+// The terminal's string for a capability; empty where it has none.
+std::string_view terminfoString(const char* capability) {
+  const char* value = tigetstr(capability);
+  if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
+  return value;
 }
 
 // Monochrome display: the look of an attribute on a terminal without colour.
@@ -142,32 +121,6 @@ std::FILE* duplicate(int fd, const char* mode) {
 
 }  // namespace
 
-KeyCodes fixedCursesKeyCodes() {
-  KeyCodes c;
-  c.functionBase = KEY_F0;
-  c.up = KEY_UP;
-  c.down = KEY_DOWN;
-  c.left = KEY_LEFT;
-  c.right = KEY_RIGHT;
-  c.home = KEY_HOME;
-  c.end = KEY_END;
-  c.pageUp = KEY_PPAGE;
-  c.pageDown = KEY_NPAGE;
-  c.insert = KEY_IC;
-  c.del = KEY_DC;
-  c.backspace = KEY_BACKSPACE;
-  c.backTab = KEY_BTAB;
-  c.enter = KEY_ENTER;
-  c.keypadHome = KEY_A1;
-  c.keypadPageUp = KEY_A3;
-  c.keypadEnd = KEY_C1;
-  c.keypadPageDown = KEY_C3;
-  c.begin = KEY_BEG;
-  c.find = KEY_FIND;
-  c.select = KEY_SELECT;
-  return c;
-}
-
 std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalConfig& config, std::string& error) {
   if (g_open) {
     error = "Das Terminal ist schon geöffnet.";
@@ -190,10 +143,10 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalConfig& con
   // LINES/COLUMNS variables would pin it (and mislead a shell started later).
   unsetenv("LINES");
   unsetenv("COLUMNS");
-  catchEndSignals();
+  auto signals = std::make_unique<TerminalSignals>();
   SCREEN* screen = newterm(config.term, out, in);
   if (screen == nullptr) {
-    releaseEndSignals();
+    signals.reset();
     std::fclose(in);
     std::fclose(out);
     const char* type = config.term != nullptr ? config.term : std::getenv("TERM");
@@ -202,11 +155,18 @@ std::unique_ptr<TerminalBackend> TerminalBackend::open(const TerminalConfig& con
   }
   set_term(screen);
   g_open = true;
-  return std::unique_ptr<TerminalBackend>(new TerminalBackend(screen, in, out, fileno(out)));
+  return std::unique_ptr<TerminalBackend>(new TerminalBackend(screen, in, out, std::move(signals)));
 }
 
-TerminalBackend::TerminalBackend(void* screen, std::FILE* in, std::FILE* out, int outputFd)
-    : screen_(screen), in_(in), out_(out), outputFd_(outputFd), decoder_(fixedCursesKeyCodes()) {
+TerminalBackend::TerminalBackend(void* screen, std::FILE* in, std::FILE* out,
+                                 std::unique_ptr<TerminalSignals> signals)
+    : screen_(screen),
+      in_(in),
+      out_(out),
+      inputFd_(fileno(in)),
+      outputFd_(fileno(out)),
+      signals_(std::move(signals)),
+      decoder_(table_) {
   setUpInput();
   setUpColours();
   onResize();
@@ -217,7 +177,7 @@ TerminalBackend::~TerminalBackend() {
   delscreen(asScreen(screen_));
   std::fclose(in_);
   std::fclose(out_);
-  releaseEndSignals();
+  signals_.reset();
   g_open = false;
 }
 
@@ -225,40 +185,18 @@ void TerminalBackend::setUpInput() {
   raw();  // Strg_C, Strg_S, Strg_Q and Strg_Z are keys, not signals
   noecho();
   nonl();
+  // The keypad's and the mouse's modes are switched on in the terminal; the
+  // library itself never reads: the backend does.
   keypad(stdscr, TRUE);
   meta(stdscr, TRUE);
-  set_escdelay(kEscapeDelayMs);
+  typeahead(-1);
   mouseinterval(0);
   mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
-  // Sequences terminals send without describing them: xterm's Home and End,
-  // and the cursor keys in the other of the two cursor modes.
-  struct Undescribed {
-    const char* sequence;
-    int code;
-  };
-  const Undescribed undescribed[] = {
-      {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END}, {"\033[H", KEY_HOME}, {"\033[F", KEY_END},
-      {"\033OH", KEY_HOME},  {"\033OF", KEY_END},  {"\033[A", KEY_UP},   {"\033[B", KEY_DOWN},
-      {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT}, {"\033OA", KEY_UP},   {"\033OB", KEY_DOWN},
-      {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
-  };
-  for (const Undescribed& u : undescribed)
-    if (key_defined(u.sequence) == 0) define_key(u.sequence, u.code);
-
-  KeyCodes codes = fixedCursesKeyCodes();
-  codes.ctrlHome = runTimeKey("kHOM5");
-  codes.ctrlEnd = runTimeKey("kEND5");
-  codes.ctrlPageUp = runTimeKey("kPRV5");
-  codes.ctrlPageDown = runTimeKey("kNXT5");
-  codes.ctrlLeft = runTimeKey("kLFT5");
-  codes.ctrlRight = runTimeKey("kRIT5");
-  codes.altHome = runTimeKey("kHOM3");
-  codes.altEnd = runTimeKey("kEND3");
-  codes.altPageUp = runTimeKey("kPRV3");
-  codes.altPageDown = runTimeKey("kNXT3");
-  codes.altLeft = runTimeKey("kLFT3");
-  codes.altRight = runTimeKey("kRIT3");
-  decoder_ = KeyDecoder(codes);
+  table_ = KeyTable::fromTerminfo(terminfoString);
+  // The library asks for SGR reports where the terminal's mouse string is
+  // ESC [ <, and for X10 reports otherwise.
+  const bool sgr = terminfoString("kmous") == "\x1b[<";
+  decoder_ = KeyDecoder(table_, sgr ? MouseEncoding::Sgr : MouseEncoding::X10);
 }
 
 // Pairs for 16 foregrounds x 8 backgrounds, or 8 x 8 with bold for bright
@@ -338,6 +276,8 @@ void TerminalBackend::placeCursor() {
 }
 
 void TerminalBackend::present(const Screen& screen, const Cursor& cursor) {
+  // Keys typed while the program worked on this frame keep their moment.
+  collectInput();
   frame_ = screen.cells();
   haveFrame_ = true;
   cursor_ = cursor;
@@ -389,153 +329,182 @@ void TerminalBackend::redrawAll() {
   wrefresh(stdscr);
 }
 
-bool TerminalBackend::hungUp() const {
-  if (g_endSignal) return true;
-  pollfd p{};
-  p.fd = fileno(in_);
-  p.events = POLLIN;
-  return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+InputEvent TerminalBackend::endEvent() const {
+  InputEvent e;
+  e.type = InputEvent::Type::End;
+  e.arrival = Clock::now();
+  return e;
 }
 
-// One get_wch result within timeoutMs. False when none came; `failed` then
-// says whether the input is gone for good.
-bool TerminalBackend::readInput(int timeoutMs, TermInput& out, bool& failed) {
-  failed = false;
-  if (haveHeld_) {
-    haveHeld_ = false;
-    out = held_;
-    return true;
+// The terminal's size as the kernel has it now; the library follows it.
+void TerminalBackend::followSize() {
+  int rows = LINES, cols = COLS;
+  terminalSize(outputFd_, rows, cols);
+  if (rows != LINES || cols != COLS) resize_term(rows, cols);
+}
+
+void TerminalBackend::takeSignals() {
+  signals_->clearWake();
+  if (signals_->endRequested()) ended_ = true;
+  if (signals_->takeResize()) {
+    followSize();
+    onResize();
   }
-  if (g_endSignal) {
-    failed = true;
-    return false;
+}
+
+bool TerminalBackend::awaitInput(int timeoutMs) {
+  pollfd fds[2] = {{inputFd_, POLLIN, 0}, {signals_->wakeFd(), POLLIN, 0}};
+  const int ready = ::poll(fds, 2, timeoutMs);
+  if (ready <= 0) {
+    if (ready < 0 && errno == EINTR) takeSignals();
+    return ready < 0;
   }
-  const auto start = std::chrono::steady_clock::now();
-  wtimeout(stdscr, timeoutMs);
-  wint_t ch = 0;
-  const int status = wget_wch(stdscr, &ch);
-  if (status == ERR) {
-    const auto waited =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    const bool early = timeoutMs < 0 || (timeoutMs > 0 && waited + 1 < timeoutMs);
-    earlyFailures_ = early ? earlyFailures_ + 1 : 0;
-    // Asked after every failed read, also one that was not to wait: polling
-    // for a held button reads with timeout 0 and must still see the end.
-    failed = hungUp() || (early && earlyFailures_ >= kFailuresMeaningEnd);
-    return false;
-  }
-  earlyFailures_ = 0;
-  out = {status == KEY_CODE_YES, static_cast<std::uint32_t>(ch)};
+  if (fds[1].revents != 0) takeSignals();
+  if (ended_) return true;
+  if ((fds[0].revents & POLLIN) != 0)
+    takeBytes();
+  else if ((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) != 0)
+    ended_ = true;  // the terminal went away
   return true;
 }
 
-void TerminalBackend::pushKey(int code) {
-  if (code != kNoKey) queue_.push_back({InputEvent::Type::Key, code});
-}
-
-// After an ESC: whatever is already there belongs to it (Alt + key).
-void TerminalBackend::readEscapeFollowers() {
-  while (decoder_.pending()) {
-    TermInput next;
-    bool failed = false;
-    if (!readInput(0, next, failed)) {
-      pushKey(decoder_.flush());
-      if (failed) ended_ = true;
-      return;
-    }
-    if (next.isKeyCode && (next.value == KEY_MOUSE || next.value == KEY_RESIZE)) {
-      held_ = next;
-      haveHeld_ = true;
-      pushKey(decoder_.flush());
-      return;
-    }
-    pushKey(decoder_.feed(next));
-  }
-}
-
-void TerminalBackend::queueMouse() {
-  MEVENT event{};
-  if (getmouse(&event) != OK) return;
-  // The DOS mouse never left the screen.
-  const int col = std::clamp(event.x, 0, kColumns - 1);
-  const int row = std::clamp(event.y, 0, kRows - 1);
-  const mmask_t clicks = BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED;
-  const bool click = (event.bstate & clicks) != 0;
-  const bool press = click || (event.bstate & BUTTON1_PRESSED) != 0;
-  const bool release = click || (event.bstate & BUTTON1_RELEASED) != 0;
-  if (tooSmall_) {
-    // Clicks on the request are dropped; a release still ends a held button.
-    if (release && buttonDown_) queue_.push_back({InputEvent::Type::Release, 0, col, row});
-    if (release) buttonDown_ = false;
+void TerminalBackend::takeBytes() {
+  std::array<std::uint8_t, kReadChunk> bytes;
+  const ssize_t got = ::read(inputFd_, bytes.data(), bytes.size());
+  if (got < 0) {
+    if (errno == EINTR)
+      takeSignals();
+    else if (errno != EAGAIN && errno != EWOULDBLOCK)
+      ended_ = true;
     return;
   }
-  // Press and release in one burst may reach us as the release alone; a
-  // press whose release got lost is closed first. The program always sees
-  // press and release in turn.
+  if (got == 0) {  // end of file: the terminal is gone
+    ended_ = true;
+    return;
+  }
+  const Clock::time_point arrival = Clock::now();
+  lastByte_ = arrival;
+  for (ssize_t i = 0; i < got; ++i) {
+    decoded_.clear();
+    decoder_.feed(bytes[static_cast<std::size_t>(i)], arrival, decoded_);
+    deliver(decoded_);
+  }
+}
+
+int TerminalBackend::msUntilOverdue() const {
+  const auto due = lastByte_ + std::chrono::milliseconds(kEscapeDelayMs);
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(due - Clock::now()).count();
+  return static_cast<int>(std::clamp<long long>(left, 0, kEscapeDelayMs));
+}
+
+void TerminalBackend::settleOverdue() {
+  if (!decoder_.pending() || msUntilOverdue() > 0) return;
+  decoded_.clear();
+  decoder_.flush(decoded_);
+  deliver(decoded_);
+}
+
+void TerminalBackend::collectInput() {
+  for (int i = 0; i < kMostReadsPerDrain && !ended_; ++i)
+    if (!awaitInput(0)) break;
+  settleOverdue();
+}
+
+void TerminalBackend::waitCollecting(int ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  for (;;) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    if (ended_) {
+      // Nothing more to read; the wait is still a wait.
+      napms(static_cast<int>(left));
+      break;
+    }
+    int wait = static_cast<int>(left);
+    if (decoder_.pending()) wait = std::min(wait, msUntilOverdue());
+    awaitInput(wait);
+    settleOverdue();
+  }
+}
+
+void TerminalBackend::deliver(const DecodedInputs& decoded) {
+  for (const InputEvent& e : decoded) {
+    if (e.type == InputEvent::Type::Key) {
+      if (!tooSmall_) queue_.push_back(e);  // typed blind: dropped
+    } else {
+      queueMouse(e);
+    }
+  }
+}
+
+void TerminalBackend::queueMouse(const InputEvent& e) {
+  InputEvent m = e;
+  // The DOS mouse never left the screen.
+  m.col = std::clamp(e.col, 0, kColumns - 1);
+  m.row = std::clamp(e.row, 0, kRows - 1);
+  const bool press = e.type == InputEvent::Type::Press;
+  if (tooSmall_ && press) return;  // clicks on the request are dropped
   if (press) {
-    if (buttonDown_) queue_.push_back({InputEvent::Type::Release, 0, col, row});
-    queue_.push_back({InputEvent::Type::Press, 0, col, row});
+    // A press whose release got lost is closed first: the program always
+    // sees press and release in turn.
+    if (buttonDown_) {
+      InputEvent release = m;
+      release.type = InputEvent::Type::Release;
+      queue_.push_back(release);
+    }
+    queue_.push_back(m);
     buttonDown_ = true;
+    return;
   }
-  if (release) {
-    if (!buttonDown_) queue_.push_back({InputEvent::Type::Press, 0, col, row});
-    queue_.push_back({InputEvent::Type::Release, 0, col, row});
-    buttonDown_ = false;
-  }
+  // A release still ends a held button; one without a press means nothing.
+  if (buttonDown_) queue_.push_back(m);
+  buttonDown_ = false;
 }
 
 InputEvent TerminalBackend::read(int timeoutMs) {
-  const auto start = std::chrono::steady_clock::now();
-  const auto remaining = [&] {
-    if (timeoutMs < 0) return -1;
-    const auto spent =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    return static_cast<int>(std::max<long long>(0, timeoutMs - spent));
-  };
+  const auto start = Clock::now();
+  bool waited = false;
   for (;;) {
     if (!queue_.empty()) {
       const InputEvent event = queue_.front();
       queue_.pop_front();
       return event;
     }
-    if (ended_) return {InputEvent::Type::End};
-    const int wait = remaining();
-    TermInput in;
-    bool failed = false;
-    if (!readInput(wait, in, failed)) {
-      if (failed) {
-        ended_ = true;
+    if (ended_) {
+      if (decoder_.pending()) {
+        decoded_.clear();
+        decoder_.flush(decoded_);
+        deliver(decoded_);
         continue;
       }
-      if (wait == 0) return {};
-      continue;
+      return endEvent();
     }
-    if (in.isKeyCode && in.value == KEY_RESIZE) {
-      onResize();
-      continue;
+    settleOverdue();
+    if (!queue_.empty()) continue;
+    int wait = -1;
+    if (timeoutMs >= 0) {
+      const auto spent = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+      wait = static_cast<int>(std::max<long long>(0, timeoutMs - spent));
+      if (wait == 0 && waited) return {};
     }
-    if (in.isKeyCode && in.value == KEY_MOUSE) {
-      queueMouse();
-      continue;
-    }
-    if (tooSmall_) continue;  // typed blind: dropped
-    pushKey(decoder_.feed(in));
-    readEscapeFollowers();
+    // A sequence waits for its next byte only so long.
+    if (decoder_.pending()) wait = wait < 0 ? msUntilOverdue() : std::min(wait, msUntilOverdue());
+    awaitInput(wait);
+    waited = true;
   }
 }
 
 void TerminalBackend::tone(int, int ms) {
   // The terminal has only its bell; the duration is kept as a wait so that a
-  // sequence of tones stays a sequence of bells.
+  // sequence of tones stays a sequence of bells. Keys typed meanwhile are
+  // taken in with their moment.
   beep();
-  if (ms > 0) napms(std::min(ms, kLongestTone));
+  if (ms > 0) waitCollecting(std::min(ms, kLongestTone));
 }
 
 void TerminalBackend::pause(int ms) {
   doupdate();
-  if (ms > 0) napms(ms);
+  if (ms > 0) waitCollecting(ms);
 }
 
 void TerminalBackend::suspend() {
@@ -546,9 +515,7 @@ void TerminalBackend::suspend() {
 void TerminalBackend::resume() {
   reset_prog_mode();
   // The terminal may have changed its size while another program had it.
-  int rows = LINES, cols = COLS;
-  terminalSize(outputFd_, rows, cols);
-  if (rows != LINES || cols != COLS) resize_term(rows, cols);
+  followSize();
   tooSmall_ = LINES < kRows || COLS < kColumns;
   if (tooSmall_)
     showSizeRequest();

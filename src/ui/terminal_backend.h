@@ -7,11 +7,19 @@
 // sends one update. A terminal smaller than 80 x 25 shows a request to enlarge
 // it; input is ignored until it is large enough, then the screen is redrawn.
 //
+// The library draws and tells the strings the terminal sends for its keys;
+// the backend reads the terminal's bytes itself (poll and read) and decodes
+// them with the key decoder, so that no byte the decoder never saw can hold
+// back a key. Each input is stamped with the moment its bytes came in. Every
+// wait (read, present, pause, tone) takes in what has arrived, so a key typed
+// during a tone or a redraw keeps the moment it was typed.
+//
 // Input ends for good (InputEvent::End) when the terminal goes away, and on
-// SIGHUP or SIGTERM, which are caught while a terminal is open, so that the
-// program ends in order instead of being cut off.
+// the end signals (ui/signals.h), which are caught while a terminal is open,
+// so that the program ends in order instead of being cut off.
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <deque>
 #include <memory>
@@ -19,6 +27,8 @@
 
 #include "ui/backend.h"
 #include "ui/key_decoder.h"
+#include "ui/key_table.h"
+#include "ui/signals.h"
 
 namespace zrk::ui {
 
@@ -29,9 +39,9 @@ struct TerminalConfig {
   int outputFd = 1;
 };
 
-// The curses key numbers that do not depend on the terminal; the modified
-// cursor keys stay 0 (they are looked up once a terminal is open).
-KeyCodes fixedCursesKeyCodes();
+// How long the bytes of one key may lie apart: an ESC with nothing after it
+// for this long is a lone ESC.
+inline constexpr int kEscapeDelayMs = 25;
 
 class TerminalBackend : public Backend {
  public:
@@ -54,7 +64,9 @@ class TerminalBackend : public Backend {
   // terminal with only eight colours.
   enum class ColourMode { Monochrome, EightColours, SixteenColours };
   ColourMode colourMode() const { return colourMode_; }
-  const KeyCodes& keyCodes() const { return decoder_.codes(); }
+  // The key strings of this terminal, and the mouse encoding asked of it.
+  const KeyTable& keyTable() const { return table_; }
+  MouseEncoding mouseEncoding() const { return decoder_.mouseEncoding(); }
   // True while the terminal is too small and the request to enlarge it shows.
   bool tooSmall() const { return tooSmall_; }
 
@@ -70,26 +82,44 @@ class TerminalBackend : public Backend {
   bool cursorVisible() const { return cursorShown_; }
 
  private:
-  TerminalBackend(void* screen, std::FILE* in, std::FILE* out, int outputFd);
+  using Clock = std::chrono::steady_clock;
+  TerminalBackend(void* screen, std::FILE* in, std::FILE* out, std::unique_ptr<TerminalSignals> signals);
   void setUpInput();
   void setUpColours();
   void drawCell(int col, int row, Cell cell);
   void drawFrame(bool everything);
   void placeCursor();
   void onResize();
+  void followSize();
   void showSizeRequest();
   void redrawAll();
-  bool readInput(int timeoutMs, TermInput& out, bool& failed);
-  void readEscapeFollowers();
-  void pushKey(int code);
-  void queueMouse();
-  bool hungUp() const;
+  // Waits at most timeoutMs (-1: for ever, 0: not at all) for the terminal
+  // or a signal, then takes in one read's worth of bytes; false when
+  // nothing came.
+  bool awaitInput(int timeoutMs);
+  void takeBytes();
+  void takeSignals();
+  // Takes in everything that has arrived, without waiting.
+  void collectInput();
+  // Waits ms, taking in input meanwhile.
+  void waitCollecting(int ms);
+  // Settles a pending sequence once its next byte is overdue.
+  void settleOverdue();
+  int msUntilOverdue() const;
+  void deliver(const DecodedInputs& decoded);
+  void queueMouse(const InputEvent& e);
+  InputEvent endEvent() const;
 
   void* screen_;  // the library's SCREEN
   std::FILE* in_;
   std::FILE* out_;
+  int inputFd_;
   int outputFd_;
+  std::unique_ptr<TerminalSignals> signals_;
+  KeyTable table_;
   KeyDecoder decoder_;
+  DecodedInputs decoded_;
+  Clock::time_point lastByte_{};  // when the last bytes came in
   ColourMode colourMode_ = ColourMode::Monochrome;
   std::array<short, 128> pairOf_{};             // colour pair of (fg & 15) * 8 + bg
   std::array<Cell, kColumns * kRows> frame_{};  // the last frame given
@@ -102,9 +132,6 @@ class TerminalBackend : public Backend {
   bool tooSmall_ = false;
   bool ended_ = false;
   bool buttonDown_ = false;
-  int earlyFailures_ = 0;
-  TermInput held_{};  // read while an ESC waited; handled next
-  bool haveHeld_ = false;
   std::deque<InputEvent> queue_;
 };
 

@@ -171,6 +171,25 @@ TEST_F(TerminalE2E, LoneEscapeIsEsc) {
   EXPECT_TRUE(logEndsWith("K27 K122")) << log();
 }
 
+// A byte that is not UTF-8 (ä from a Latin-1 terminal, a cut-off
+// character) costs only itself: the keys after it arrive.
+TEST_F(TerminalE2E, AStrayByteSwallowsNoKeys) {
+  ASSERT_TRUE(start());
+  const auto k = [](int code) { return "K" + std::to_string(code); };
+  const struct {
+    int stray;
+    std::string_view letter;
+  } cases[] = {{0xE4, "a"}, {0x82, "b"}, {0xFF, "c"}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(probe().sendBytes({c.stray}));
+    ASSERT_TRUE(probe().sendKeys({c.letter, "Enter"}));
+    EXPECT_TRUE(logEndsWith(k(c.letter[0]) + " " + k(key::Enter))) << c.stray << ", log: " << log();
+  }
+  ASSERT_TRUE(probe().sendBytes({0xE4}));
+  ASSERT_TRUE(probe().sendKeys({"C-c"}));
+  EXPECT_TRUE(probe().waitForExit()) << probe().dump();
+}
+
 TEST_F(TerminalE2E, ClickGivesPressThenRelease) {
   ASSERT_TRUE(start());
   ASSERT_TRUE(probe().click(12, 4));
@@ -272,10 +291,11 @@ std::optional<pid_t> processIn(const std::filesystem::path& dir, const std::file
   return std::nullopt;
 }
 
-// A hang-up or a request to terminate ends the program as a quit would: it
-// runs its shutdown (the settings file is written) and exits with status 0.
-TEST(ProgramSignalsE2E, HangUpAndTerminateEndTheProgramInOrder) {
-  for (const int signal : {SIGTERM, SIGHUP}) {
+// A hang-up, a request to terminate, and an interrupt or quit sent from
+// outside end the program as a quit would: it runs its shutdown (the
+// settings file is written) and exits with status 0, without a core dump.
+TEST(ProgramSignalsE2E, EndSignalsEndTheProgramInOrder) {
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) {
     test::TmuxSession app;
     ASSERT_TRUE(app.started()) << app.error();
     ASSERT_TRUE(app.waitForText("Datei", 0)) << app.dump();

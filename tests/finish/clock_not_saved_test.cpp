@@ -26,7 +26,10 @@ TEST(ClockNotSaved, StartingTheStopwatchSaysSoAndTheClockRuns) {
   EXPECT_EQ(t.questions(), std::vector<int>{6});
   EXPECT_EQ(t.messages(), std::vector<int>{63});
   EXPECT_TRUE(t->stopwatchRunning);
-  EXPECT_EQ(t.clock.now(), (DateTime{1995, 6, 17, 0, 0, 0, 0}));
+  // Started at the ENTER; the message's tone has passed since.
+  const DateTime now = t.clock.now();
+  EXPECT_EQ((DateTime{now.year, now.month, now.day, now.hour, now.minute, now.second, 0}),
+            (DateTime{1995, 6, 17, 0, 0, 0, 0}));
 }
 
 TEST(ClockNotSaved, SettingTheTimeOrDateSaysSoAfterTheDialogCloses) {

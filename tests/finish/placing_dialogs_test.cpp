@@ -73,6 +73,32 @@ TEST(AutoPlacingDialog, ShowsTheWindowBesideTheMovedEntryScreen) {
   EXPECT_EQ(t.text(18, 6, 22), "Name           : Maier");
 }
 
+// The operator types ahead: two finishers' numbers arrive a second apart
+// while the program is still busy (three seconds pass before it reads the
+// first ENTER). Each still gets the race clock of the moment its ENTER came.
+TEST(AutoPlacingDialog, EachFinisherGetsTheTimeItsEnterArrived) {
+  TestProgram t;
+  addField(t);
+  ASSERT_NE(t.clock.startStopwatch(), platform::ClockChange::Refused);
+  t.fake.hostClock.advance(10 * kMinute);
+  const auto start = t.fake.hostClock.steadyNow();
+  t.backend.at(start + std::chrono::milliseconds(500)).type("11").key(key::Enter);
+  t.backend.at(start + std::chrono::milliseconds(1500)).type("12").key(key::Enter);
+  t.backend.key(key::Esc);
+  bool busy = true;
+  t.backend.beforeRead = [&](std::size_t) {
+    if (busy && t.fake.hostClock.steadyNow() >= start + std::chrono::milliseconds(500)) {
+      t.fake.hostClock.advance(3 * kSecond);  // a slow moment before the program reads on
+      busy = false;
+    }
+  };
+  AutoPlacingDialog(t.program());
+  EXPECT_EQ(t->store.record(1).PLATZ, 1);
+  EXPECT_EQ(t->store.record(2).PLATZ, 2);
+  EXPECT_EQ(timeOf(t, 1), "0:10:00");  // arrived at 0:10:00,50; read then, not 3 s later
+  EXPECT_EQ(timeOf(t, 2), "0:10:01");
+}
+
 TEST(AutoPlacingDialog, ThreeMenAndAWomanInInputOrder) {
   TestProgram t;
   addField(t);

@@ -42,6 +42,7 @@ void runCases(const std::vector<DialogCase>& cases) {
     SCOPED_TRACE(c.name);
     TestProgram r(kKeepsClockState);
     r.fake.hostClock.set(kHostNow);
+    r->settings.beepOn = false;  // a box's tone takes time: without it the clock afterwards is exact
     play(r.backend, c.script);
     EXPECT_EQ(c.dialog(r.program()), c.result);
     EXPECT_EQ(r.messages(), c.messages);

@@ -38,6 +38,11 @@ class FixedHostClock : public platform::HostClock {
 
   platform::DateTime now() const override { return now_; }
   std::chrono::steady_clock::time_point steadyNow() const override { return steady_; }
+  // The program waited (a pause, a tone, a read): time passed, the local
+  // time with the steady clock.
+  void pass(std::chrono::steady_clock::duration d) {
+    advance(std::chrono::duration_cast<std::chrono::milliseconds>(d).count() / 10);
+  }
   // Steps the local time, as setting the host's clock would; the steady
   // clock stays where it is.
   void set(const platform::DateTime& t) { now_ = t; }

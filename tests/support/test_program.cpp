@@ -18,6 +18,9 @@ TestProgram::TestProgram(TestProgramOptions options)
       program_(std::make_unique<Program>(console, host)) {
   program_->commands = ProgramCommands();
   if (options.settingsFile) writeSettingsFile(Settings{});
+  // One steady clock for the keys' arrival and the race clock read for them.
+  backend.useClock([this] { return fake.hostClock.steadyNow(); },
+                   [this](std::chrono::steady_clock::duration d) { fake.hostClock.pass(d); });
   backend.onScriptEnd = [this] { ranOutInDialog_ = console.windowDepth() > 0; };
 }
 

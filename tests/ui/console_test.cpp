@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ui/headless_backend.h"
 #include "ui/keys.h"
 
@@ -130,6 +132,38 @@ TEST_F(ConsoleTest, WindowsAndSuspensionGoThroughTheConsole) {
   EXPECT_EQ(backend.frames(), 1);  // shown again after coming back
   console.tone(150, 75);
   EXPECT_EQ(backend.tones(), (std::vector<HeadlessBackend::Tone>{{150, 75}}));
+}
+
+// A key or click keeps the moment it came, also when it came during a tone
+// and was read after it.
+TEST_F(ConsoleTest, EventsCarryTheMomentTheyCame) {
+  using std::chrono::milliseconds;
+  const auto start = HeadlessBackend::kStart;
+  backend.after(30).key('k').after(20).press(3, 4);
+  console.tone(150, 75);
+  ASSERT_EQ(backend.now(), start + milliseconds(75));
+  Event e = console.nextEvent();
+  EXPECT_TRUE(e.isKey('k'));
+  EXPECT_EQ(e.arrival, start + milliseconds(30));
+  EXPECT_EQ(console.lastEventArrival(), e.arrival);
+  ASSERT_TRUE(console.pollEvent(e, 10));
+  EXPECT_EQ(e.type, Event::Type::Click);
+  EXPECT_EQ(e.arrival, start + milliseconds(50));
+  EXPECT_EQ(console.lastEventArrival(), e.arrival);
+  // A key kept while the button was held keeps its moment too.
+  backend.after(10).key('z').release(3, 4);
+  backend.at(start + milliseconds(200)).press(9, 9);
+  EXPECT_FALSE(console.buttonHeld());
+  e = console.nextEvent();
+  EXPECT_TRUE(e.isKey('z'));
+  EXPECT_EQ(e.arrival, start + milliseconds(60));
+  e = console.nextEvent();
+  EXPECT_EQ(e.arrival, start + milliseconds(200));
+  // The end of input comes when it is noticed.
+  e = console.nextEvent();
+  EXPECT_TRUE(e.isKey(key::Esc));
+  EXPECT_EQ(e.arrival, backend.now());
+  EXPECT_EQ(console.lastEventArrival(), backend.now());
 }
 
 TEST_F(ConsoleTest, InsertStateStartsOnAndIsKept) {

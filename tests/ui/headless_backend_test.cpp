@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 
@@ -54,6 +55,48 @@ TEST(HeadlessBackend, RecordsFramesTonesAndPauses) {
   EXPECT_EQ(b.lastCursor(), (Cursor{1, 2, true}));
   EXPECT_EQ(b.tones().size(), 1u);
   EXPECT_EQ(b.pauses(), std::vector<int>{30});
+}
+
+using std::chrono::milliseconds;
+constexpr auto kStart = HeadlessBackend::kStart;
+
+// The fake clock moves with the program's waits; an input arrives when the
+// program reads it unless the script gave it a moment of its own.
+TEST(HeadlessBackend, InputsArriveWhenReadOrWhenScripted) {
+  HeadlessBackend b;
+  b.key('a');
+  b.at(kStart + milliseconds(40)).key('b').after(10).type("cd");
+  b.after(500).click(3, 4);
+  EXPECT_EQ(b.now(), kStart);
+
+  EXPECT_EQ(b.read(-1).arrival, kStart) << "typed just when asked";
+  b.tone(440, 75);
+  b.pause(25);
+  EXPECT_EQ(b.now(), kStart + milliseconds(100));
+  // Typed during the tone: the moment stays, however late it is read.
+  EXPECT_EQ(b.read(-1).arrival, kStart + milliseconds(40));
+  EXPECT_EQ(b.read(-1).arrival, kStart + milliseconds(50));
+  EXPECT_EQ(b.read(-1).arrival, kStart + milliseconds(50));
+  EXPECT_EQ(b.now(), kStart + milliseconds(100));
+  // Still to come: the read waits for it.
+  const InputEvent press = b.read(-1);
+  EXPECT_EQ(press.type, InputEvent::Type::Press);
+  EXPECT_EQ(press.arrival, kStart + milliseconds(550));
+  EXPECT_EQ(b.now(), kStart + milliseconds(550));
+  EXPECT_EQ(b.read(-1).arrival, kStart + milliseconds(550));  // the release
+  const InputEvent end = b.read(-1);
+  EXPECT_EQ(end.type, InputEvent::Type::End);
+  EXPECT_EQ(end.arrival, b.now());
+}
+
+TEST(HeadlessBackend, AHeldPollWaitsOutItsTimeout) {
+  HeadlessBackend b;
+  b.press(1, 1).hold(2).release(1, 1);
+  b.read(-1);
+  EXPECT_EQ(b.read(30).type, InputEvent::Type::None);
+  EXPECT_EQ(b.read(0).type, InputEvent::Type::None);
+  EXPECT_EQ(b.now(), kStart + milliseconds(30));
+  EXPECT_EQ(b.read(-1).arrival, kStart + milliseconds(30));
 }
 
 TEST(HeadlessBackend, TellsWhenTheRunAskedPastTheScript) {

@@ -19,6 +19,7 @@
 #include "ui/console.h"
 #include "base/cp437.h"
 #include "ui/keys.h"
+#include "ui/signals.h"
 
 // ncurses keeps a small block it allocated for a terminal type it then
 // failed to find (RefusesWhatIsNoTerminal); that is the library's, not ours.
@@ -69,6 +70,11 @@ struct TerminalOnPty {
   std::string error;
   std::unique_ptr<TerminalBackend> backend;  // closed before the terminal goes
 };
+
+std::string x10(int button, int col, int row) {
+  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + col) +
+         static_cast<char>(33 + row);
+}
 
 Screen filledScreen() {
   Screen s;
@@ -325,11 +331,6 @@ TEST(TerminalBackend, EscapeThenLetterAfterAGapAreTwoKeys) {
   EXPECT_EQ(t.keysFor("z"), std::vector<int>{'z'});
 }
 
-std::string x10(int button, int col, int row) {
-  return std::string("\x1b[M") + static_cast<char>(32 + button) + static_cast<char>(33 + col) +
-         static_cast<char>(33 + row);
-}
-
 TEST(TerminalBackend, MousePressAndReleaseOfButtonOne) {
   TerminalOnPty t("tmux-256color");
   ASSERT_TRUE(t.backend) << t.error;
@@ -445,26 +446,33 @@ TEST(TerminalBackend, HangUpWhileTheButtonIsHeldEndsInput) {
   EXPECT_EQ(t.backend->read(0).type, Type::End);
 }
 
-// SIGHUP and SIGTERM end the input, whether they came before the read or
-// while it waits; the program then ends in order.
-TEST(TerminalBackend, HangUpAndTerminateSignalsEndInput) {
-  for (const int signal : {SIGHUP, SIGTERM}) {
+// SIGHUP, SIGTERM, SIGINT and SIGQUIT end the input, whether they came before
+// the read or while it waits, and whichever thread the kernel gave them to;
+// the process lives on, and the program then ends in order.
+TEST(TerminalBackend, EndSignalsEndInput) {
+  for (const int signal : kEndSignals) {
     struct sigaction before {};
     sigaction(signal, nullptr, &before);
+    struct sigaction resizeBefore {};
+    sigaction(SIGWINCH, nullptr, &resizeBefore);
     {
       TerminalOnPty t("tmux-256color");
       ASSERT_TRUE(t.backend) << t.error;
+      Console console(*t.backend);
       std::raise(signal);
+      EXPECT_TRUE(console.nextEvent().isKey(key::Esc)) << signal;
+      EXPECT_TRUE(console.inputEnded()) << signal;
       EXPECT_EQ(t.backend->read(-1).type, Type::End) << signal;
     }
-    {
+    // Sent to the thread that waits, and to another one.
+    for (const bool toReader : {true, false}) {
       TerminalOnPty t("tmux-256color");
       ASSERT_TRUE(t.backend) << t.error;
       const pthread_t reader = pthread_self();
       std::atomic<bool> done{false};
       std::thread sender([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        pthread_kill(reader, signal);
+        pthread_kill(toReader ? reader : pthread_self(), signal);
         // Should the signal be missed, a key ends the wait so the test fails
         // instead of hanging.
         for (int i = 0; i < 300 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -473,13 +481,130 @@ TEST(TerminalBackend, HangUpAndTerminateSignalsEndInput) {
       const InputEvent e = t.backend->read(-1);
       done = true;
       sender.join();
-      EXPECT_EQ(e.type, Type::End) << signal;
+      EXPECT_EQ(e.type, Type::End) << signal << (toReader ? " to the reader" : " to another thread");
     }
-    // Closing the terminal gives the signal back to its former handling.
+    // Closing the terminal gives the signals back to their former handling.
     struct sigaction after {};
     sigaction(signal, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler) << signal;
+    sigaction(SIGWINCH, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, resizeBefore.sa_handler);
   }
+}
+
+std::string hex(std::string_view bytes) {
+  std::string s;
+  for (const char c : bytes) {
+    const auto b = static_cast<unsigned char>(c);
+    s += std::string(1, "0123456789ABCDEF"[b >> 4]) + "0123456789ABCDEF"[b & 15] + " ";
+  }
+  return s;
+}
+
+// A byte that is not UTF-8 where it stands (Latin-1 from a terminal set up
+// for it, or a character cut short) costs that byte only: the keys typed
+// after it arrive, in the same write or a later one.
+TEST(TerminalBackend, AStrayByteCostsOnlyItself) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  const std::vector<int> aEnter = {'a', key::Enter};
+  for (const std::string_view stray : {"\x82", "\xe4", "\xfc", "\xc3", "\xff", "\xe2\x82"}) {
+    EXPECT_EQ(t.keysFor(std::string(stray) + "a\r"), aEnter) << hex(stray);
+    EXPECT_EQ(t.keysFor(stray), std::vector<int>{}) << hex(stray) << " alone";
+    EXPECT_EQ(t.keysFor("a\r"), aEnter) << "after " << hex(stray) << " alone";
+  }
+  EXPECT_EQ(t.keysFor("\xe4\x1bOP"), std::vector<int>{key::F(1)});
+}
+
+// A program's read loop that ends on Strg_C ends when ä from a Latin-1
+// terminal came before it.
+TEST(TerminalBackend, StrgCAfterAStrayByteEndsTheReadLoop) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  Console console(*t.backend);
+  t.pty.type("\xe4\x03");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  std::vector<int> keys;
+  for (Event e; std::chrono::steady_clock::now() < deadline;) {
+    if (!console.pollEvent(e, 100)) continue;
+    keys.push_back(e.key);
+    if (e.isKey(key::CtrlC)) break;
+  }
+  EXPECT_EQ(keys, std::vector<int>{key::CtrlC});
+}
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A key or click typed while the program waits (a tone, a pause) keeps the
+// moment its bytes came in, not the moment the program read it.
+TEST(TerminalBackend, InputDuringAWaitKeepsItsArrival) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    void (*wait)(Console&);
+    Event::Type type;
+  };
+  const Case cases[] = {
+      {"key during a tone", "x", [](Console& c) { c.tone(150, 300); }, Event::Type::Key},
+      {"key during a pause", "x", [](Console& c) { c.pause(300); }, Event::Type::Key},
+      {"click during a pause", x10(0, 5, 6), [](Console& c) { c.pause(300); }, Event::Type::Click},
+  };
+  for (const Case& c : cases) {
+    TerminalOnPty t("tmux-256color");
+    ASSERT_TRUE(t.backend) << t.error;
+    Console console(*t.backend);
+    Clock::time_point typed;
+    std::thread typist([&] {
+      std::this_thread::sleep_for(milliseconds(50));
+      typed = Clock::now();
+      t.pty.type(c.bytes);
+    });
+    c.wait(console);
+    typist.join();
+    const Clock::time_point waited = Clock::now();
+    std::this_thread::sleep_for(milliseconds(100));  // the program busy with other things
+    const Event e = console.nextEvent();
+    EXPECT_EQ(e.type, c.type) << c.name;
+    EXPECT_GE(e.arrival, typed) << c.name;
+    EXPECT_LT(e.arrival - typed, milliseconds(100)) << c.name << ": stamped when read, not when it came";
+    EXPECT_GE(waited - e.arrival, milliseconds(150)) << c.name;
+    EXPECT_EQ(console.lastEventArrival(), e.arrival) << c.name;
+  }
+}
+
+// Showing a frame (a busy notice before long work) takes in what was typed
+// before, with its moment.
+TEST(TerminalBackend, PresentTakesInWhatWasTyped) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  const Clock::time_point typed = Clock::now();
+  t.pty.type("y");
+  std::this_thread::sleep_for(milliseconds(30));
+  t.backend->present(filledScreen(), {});
+  const Clock::time_point presented = Clock::now();
+  std::this_thread::sleep_for(milliseconds(200));
+  const InputEvent e = t.backend->read(0);
+  ASSERT_EQ(e.type, Type::Key);
+  EXPECT_EQ(e.key, 'y');
+  EXPECT_GE(e.arrival, typed);
+  EXPECT_LE(e.arrival, presented);
+}
+
+// A lone ESC is known only once nothing followed it; it keeps the moment it
+// was typed all the same.
+TEST(TerminalBackend, ALoneEscapeKeepsItsArrival) {
+  TerminalOnPty t("tmux-256color");
+  ASSERT_TRUE(t.backend) << t.error;
+  const Clock::time_point typed = Clock::now();
+  t.pty.type("\x1b");
+  const InputEvent e = t.backend->read(1000);
+  const Clock::time_point read = Clock::now();
+  ASSERT_EQ(e.type, Type::Key);
+  EXPECT_EQ(e.key, key::Esc);
+  EXPECT_GE(e.arrival, typed);
+  EXPECT_LT(e.arrival - typed, milliseconds(kEscapeDelayMs - 5));
+  EXPECT_GE(read - e.arrival, milliseconds(kEscapeDelayMs - 1)) << "the delay that tells ESC from Alt";
 }
 
 TEST(TerminalBackend, ToneRingsTheBell) {
