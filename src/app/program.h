@@ -8,6 +8,7 @@
 #include "core/age_classes.h"
 #include "core/event_store.h"
 #include "core/settings.h"
+#include "core/time_list.h"
 #include "platform/clock.h"
 #include "platform/host.h"
 #include "app/messages.h"
@@ -28,11 +29,14 @@ struct Program {
   Settings settings;
   AgeClassTable ageClasses = startupAgeClasses();
 
+  TimeList timeList;            // the times captured at the finish line
+
   TextSlot<11> timeText{};      // the latest clock reading or time being assigned
   bool stopwatchRunning = false;
   platform::DateTime statusDate;  // the date the status line shows
   int currentYear = 1980;         // year of the program's date, for age classes
   bool quitRequested = false;
+  int entryScreenShift = 0;       // columns the entry screen stands further left (ShowRecord)
 
   MessageContext messages() { return {console, settings, host.errors}; }
   bool colourDisplay() const { return console.colourDisplay(); }
