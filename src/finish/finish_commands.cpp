@@ -3,6 +3,7 @@
 #include "app/menu_states.h"
 #include "app/program.h"
 #include "finish/stopwatch.h"
+#include "finish/time_list_window.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -18,7 +19,10 @@ constexpr CommandRow kRows[] = {
      .ownsStatusLine = true},
     {.code = cmd::AutoPlacing, .need = Need::Records, .grey = MenuGrey::UntilRecords},
     {.code = cmd::ManualPlacing, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::TimeList, .keys = {{{key::F(3)}, {key::alt('Z')}}}},
+    {.code = cmd::TimeList,
+     .keys = {{{key::F(3)}, {key::alt('Z')}}},
+     .run = [](Program& p, const CommandArgs&) { TimeListWindow(p); },
+     .refreshMenus = true},
     {.code = cmd::Correction, .keys = {{{key::CtrlX}}}, .need = Need::Placed, .grey = MenuGrey::Placed},
     {.code = cmd::SetTime, .run = setTime},
     {.code = cmd::SetDate, .run = [](Program& p, const CommandArgs&) { DateDialog(p); }, .refreshMenus = true},
