@@ -10,8 +10,9 @@
 #include "platform/device_errors.h"
 #include "platform/disk.h"
 #include "platform/host.h"
-#include "platform/printer_port.h"
+#include "platform/cups_printer.h"
 #include "app/program.h"
+#include "app/recovery_copy.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/terminal_backend.h"
@@ -32,11 +33,12 @@ int main(int argc, char** argv) {
   platform::RaceClock clock(*hostClock, platform::defaultClockStateFile());
   platform::DeviceErrors errors;
   platform::HostDisk disk;
-  platform::MemoryPrinter printer;  // replaced by the spooler port once printing exists
+  platform::CupsPrinter printer(errors);
   platform::HostCommandProcessor shell;
   platform::Host host{clock, errors, disk, printer, shell};
 
   auto program = std::make_unique<Program>(console, host);
+  program->recoveryDirectory = DefaultRecoveryDirectory();
   RunProgram(*program, arguments);
   return 0;
 }

@@ -84,6 +84,16 @@ int ScrollMarkerRow(int current, int count) {
   return kScrollBarTop + m;
 }
 
+void ShowRecordMovedLeft(Program& program, int k, int columns) {
+  constexpr ui::Rect kInside{1, 2, 78, 22};
+  ShowRecord(program, k, true);
+  ui::Screen& screen = program.console.screen();
+  const ui::Cell blank{' ', dataScheme(program.settings.dataScheme).labels.on(program.colourDisplay())};
+  for (int row = kInside.top; row <= kInside.bottom; ++row)
+    for (int col = kInside.left; col <= kInside.right; ++col)
+      screen.setCell(col, row, col + columns <= kInside.right ? screen.cell(col + columns, row) : blank);
+}
+
 void ShowEventName(Program& program) {
   const ui::Attr status = program.statusColour();
   ui::Screen& screen = program.console.screen();

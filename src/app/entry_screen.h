@@ -59,6 +59,10 @@ int ScrollMarkerRow(int current, int count);
 // and title line as well), its labels and values program.entryScreenShift
 // columns further left.
 void ShowRecord(Program& program, int k, bool full);
+// The entry screen with record k moved `columns` to the left inside its
+// frame, as the dialogs that stand beside it show it; the columns it leaves
+// are blank in the label colour.
+void ShowRecordMovedLeft(Program& program, int k, int columns);
 // Writes the event's file name, or "namenlos", into the title line.
 void ShowEventName(Program& program);
 // Draws the scroll bar and its marker for the current record.

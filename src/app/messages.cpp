@@ -130,6 +130,8 @@ constexpr Entry kQuestions[] = {
           "plazierten Teilnehmern neu zugeordnet"_cp, "werden?"_cp}},
     {18, {"Beenden von ZielbogenRangKontor?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
           "unter einem Dateinamen gesichert!"_cp}},
+    {19, {"Die letzte Sitzung wurde nicht ord-"_cp, "nungsgemäß beendet. Gesicherten Stand"_cp,
+          "wiederherstellen?"_cp}},
 };
 constexpr Entry kDefaultQuestion = {-1, {"Na nu -> klicken Sie < Abbruch > o. <ESC>"_cp}};
 
@@ -157,6 +159,15 @@ void openBox(ui::Console& console, const Entry& entry, ui::Attr colour) {
 }
 
 }  // namespace
+
+ui::ZoneSet DialogZones(std::span<const ui::Field> fields, int okZone, int okColumn, int row) {
+  ui::ZoneSet zones;
+  int f = 0;
+  for (const ui::Field& field : fields) zones.add(f++, {field.col, field.row, field.col + field.width - 1, field.row});
+  zones.add(okZone, ButtonArea(okColumn, row, button::kOk))
+      .add(okZone + 1, ButtonArea(okColumn + button::kCancelOffset, row, button::kCancel));
+  return zones;
+}
 
 void ShowPressedButton(ui::Console& console, int col, int row, std::string_view label, ui::Attr attr) {
   console.write(col, row, label, attr);

@@ -2,11 +2,13 @@
 // Numbered messages and questions, the critical-error report and the busy
 // notice. Every part of the program reports and asks by number.
 
+#include <span>
 #include <string_view>
 
 #include "core/settings.h"
 #include "platform/device_errors.h"
 #include "ui/console.h"
+#include "ui/line_editor.h"
 
 namespace zrk {
 
@@ -45,7 +47,7 @@ enum Question : int {
   Quit = 0, ClearStore = 1, Overwrite = 2, ClearAndOpen = 3, SeriesScoring = 4, DeleteEntry = 5,
   StartStopwatch = 6, UndoAllPlacing = 7, NextPage = 8, CondensedPrint = 9, DeletePlaced = 10,
   EmergencyExit = 11, PrintMensTeams = 12, PrintWomensTeams = 13, DeleteTemplate = 14,
-  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18,
+  InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18, RestoreRecoveryCopy = 19,
 };
 }  // namespace ask
 
@@ -90,6 +92,9 @@ inline constexpr ui::Attr kDialogHotColour = 7;
 constexpr ui::Rect ButtonArea(int col, int row, std::string_view label) {
   return {col, row, col + static_cast<int>(label.size()) - 1, row};
 }
+// The zones of a dialog: zone f for field f, and the two buttons of the
+// "<  OK  >   < Abbruch >" row at (okColumn, row) as zones okZone and okZone + 1.
+ui::ZoneSet DialogZones(std::span<const ui::Field> fields, int okZone, int okColumn, int row);
 // Shows a clicked button pressed, its label in `attr`, until the mouse button
 // comes up. Drawing it released again is the caller's.
 void ShowPressedButton(ui::Console& console, int col, int row, std::string_view label, ui::Attr attr);

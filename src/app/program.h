@@ -3,8 +3,11 @@
 // main() creates one; tests create a fresh one on the headless backend.
 
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 
 #include "app/command_table.h"
+#include "app/recovery_copy.h"
 #include "core/age_classes.h"
 #include "core/event_store.h"
 #include "core/settings.h"
@@ -28,6 +31,10 @@ struct Program {
   EventStore store;
   Settings settings;
   AgeClassTable ageClasses = startupAgeClasses();
+  TimeList timeList;
+  // Where the recovery copy is kept; empty runs without one (most tests).
+  std::filesystem::path recoveryDirectory;
+  std::unique_ptr<RecoveryCopy> recovery;
 
   TimeList timeList;            // the times captured at the finish line
 

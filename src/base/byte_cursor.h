@@ -52,6 +52,14 @@ class ByteReader {
     out = static_cast<std::uint16_t>(v);
     return true;
   }
+  bool u32(std::uint32_t& out) {
+    std::uint16_t low = 0, high = 0;
+    if (!has(4)) return need(4);
+    u16(low);
+    u16(high);
+    out = static_cast<std::uint32_t>(low) | (static_cast<std::uint32_t>(high) << 16);
+    return true;
+  }
   // The whole slot as stored, bytes behind the NUL included.
   template <std::size_t N>
   bool slot(TextSlot<N>& out) {
@@ -96,6 +104,11 @@ class ByteWriter {
     std::uint8_t le[2];
     putI16(le, v);
     put(le, 2);
+  }
+  void u16(std::uint16_t v) { i16(static_cast<std::int16_t>(v)); }
+  void u32(std::uint32_t v) {
+    u16(static_cast<std::uint16_t>(v & 0xFFFF));
+    u16(static_cast<std::uint16_t>(v >> 16));
   }
   template <std::size_t N>
   void slot(const TextSlot<N>& s) {

@@ -11,6 +11,7 @@
 #include "shell/colour_commands.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
+#include "shell/recovery_offer.h"
 #include "app/menu_table.h"
 #include "app/messages.h"
 #include "app/program.h"
@@ -60,6 +61,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
   if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
+  OfferRecoveryCopy(program);
   if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
   DrawStatusLine(program);
   // A machine whose clock lost its date: ask for the date before anything
@@ -77,12 +79,14 @@ void Shutdown(Program& program) {
   if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
 }
 
-// The terminal went away (hang-up, closed window) without a quit: nobody can
-// answer a question any more, so a named event with entries is saved rather
-// than lost with the process.
+// The terminal went away (hang-up, closed window) or the program was told to
+// end without a quit: nothing is written over the user's files that a quit
+// would not write (a named event with autoSave on is saved); the recovery
+// copy holds the rest for the next start.
 void SaveOnLostTerminal(Program& program) {
   if (program.quitRequested || !program.console.inputEnded()) return;
-  if (program.store.count > 0 && !isEmpty(program.store.header.DATEI)) SaveEventFile(program);
+  if (program.settings.autoSave && program.store.count > 0 && !isEmpty(program.store.header.DATEI))
+    SaveEventFile(program);
 }
 
 void RunProgram(Program& program, std::span<const std::string_view> arguments) {
@@ -90,6 +94,13 @@ void RunProgram(Program& program, std::span<const std::string_view> arguments) {
   RunCommandLoop(program);
   SaveOnLostTerminal(program);
   Shutdown(program);
+  if (program.quitRequested) {
+    RemoveRecoveryCopy(program);
+  } else if (program.recovery) {
+    UpdateRecoveryCopy(program);
+    program.recovery->flush();
+    program.console.setIdleHandler(nullptr);
+  }
 }
 
 }  // namespace zrk

@@ -89,9 +89,20 @@ Event Console::nextEvent() {
   Event out;
   // Once the input has ended, every read reports the end again; the backend
   // still sees each one, so a program that never stops asking is noticed.
-  while (!translate(readInput(-1), out)) {
+  while (!translate(readWaiting(), out)) {
   }
   return out;
+}
+
+// Input as the program waits for it: once nothing has come for a moment,
+// the idle handler runs (a burst of keys never reaches it), then the wait
+// goes on.
+InputEvent Console::readWaiting() {
+  if (!pending_.empty() || !idle_) return readInput(-1);
+  const InputEvent first = backend_.read(kQuietMs);
+  if (first.type != InputEvent::Type::None) return first;
+  idle_();
+  return backend_.read(-1);
 }
 
 bool Console::pollEvent(Event& out, int timeoutMs) {

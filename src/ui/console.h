@@ -4,6 +4,7 @@
 // the line editor's insert state, and reads input from one backend.
 
 #include <deque>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -87,8 +88,14 @@ class Console {
   void suspend();
   void resume();
 
+  // Runs whenever the program waits for input and none has come for
+  // kQuietMs: work that must not delay a key (keeping a copy of the state).
+  static constexpr int kQuietMs = 50;
+  void setIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+
  private:
   InputEvent readInput(int timeoutMs);
+  InputEvent readWaiting();
   bool translate(const InputEvent& in, Event& out);
 
   Backend& backend_;
@@ -101,6 +108,7 @@ class Console {
   bool buttonDown_ = false;
   bool insert_ = true;
   bool ended_ = false;
+  std::function<void()> idle_;
 };
 
 }  // namespace zrk::ui

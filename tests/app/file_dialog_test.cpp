@@ -45,6 +45,12 @@ struct DialogCase {
   std::string run(std::string_view title = "", std::string_view mask = "*.ZRK") {
     return FileDialog(t.program(), title, mask);
   }
+  // Runs the dialog until its script runs out, to read the screen it showed
+  // while it waited for more input; the end of input then cancels it.
+  std::string look(std::string_view title = "", std::string_view mask = "*.ZRK") {
+    t.expectScriptToRunOutInDialog();
+    return run(title, mask);
+  }
   // The screen as it stood while the dialog waited for its last input.
   const ui::Screen& shown() const { return t.backend.lastFrame(); }
   std::string shownText(int col, int row, int length) const {
@@ -72,7 +78,9 @@ TEST(FileDialog, LayoutAndCancelLeaveTheScreenAsItWas) {
   const ui::Screen before = d.t.console.screen();
   const std::size_t zoneSets = d.t.console.zones().zones().size();
   d.t.backend.key(key::Ins);  // toggled inside the dialog, restored when it ends
+  d.t.backend.key(key::Esc);
   EXPECT_EQ(d.run("Öffnen"_cp), "");
+  EXPECT_TRUE(d.t.scriptUsedExactly());
 
   EXPECT_EQ(d.shownText(3, 4, 26), "Dateiname: [*.ZRK       ] ");
   EXPECT_EQ(d.shownText(29, 4, 6), "Öffnen");
@@ -110,7 +118,7 @@ TEST(FileDialog, LayoutAndCancelLeaveTheScreenAsItWas) {
 
 TEST(FileDialog, MonochromeScrollBar) {
   DialogCase d(false);
-  d.run();
+  d.look();
   EXPECT_EQ(d.shown().attr(40, 17), 112);
 }
 
@@ -124,7 +132,7 @@ TEST(FileDialog, MaskRule) {
 
   DialogCase d;
   d.files({"A.ZRK", "B.TXT"});
-  d.run("", "*");
+  d.look("", "*");
   EXPECT_EQ(d.nameField(), padded("*.*"));
   EXPECT_EQ(d.cell(0, 0), padded("A.ZRK"));
   EXPECT_EQ(d.cell(0, 1), padded("B.TXT"));
@@ -162,7 +170,7 @@ TEST(FileDialog, OnlyNamesADosSearchCouldReturnAreListed) {
 
   DialogCase d;
   d.files({"Silvesterlauf.zrk", "lauf.zrk", "A.B.ZRK"});
-  d.run();
+  d.look();
   EXPECT_EQ(d.cell(0, 0), padded("lauf.zrk"));
   EXPECT_EQ(d.cell(0, 1), padded(""));
 }
@@ -202,7 +210,7 @@ TEST(FileDialog, ListKeysMoveAndScrollByColumns) {
     d.numberedFiles(26);
     d.t.backend.key(key::Enter);  // list read, into the list
     for (int k : c.keys) d.t.backend.key(k);
-    d.run();
+    d.look();
     EXPECT_EQ(d.nameField(), padded(c.selected));
     EXPECT_EQ(d.cell(0, 0).substr(0, 7), c.firstVisible);
     EXPECT_EQ(d.markerColumn(), c.marker);
@@ -254,7 +262,7 @@ TEST(FileDialog, ScrollBarClicks) {
     d.t.backend.key(key::Enter);
     for (int k : c.keys) d.t.backend.key(k);
     d.t.backend.click(c.col, 17);
-    d.run();
+    d.look();
     EXPECT_EQ(d.nameField(), padded(c.selected));
     EXPECT_EQ(d.cell(0, 0).substr(0, 7), c.firstVisible);
   }
@@ -273,14 +281,14 @@ TEST(FileDialog, ArrowsStepWhileTheButtonIsHeld) {
   // In the list, the right arrow steps like Down: once, then once per poll
   // the button stays down, 100 ms apart.
   d.t.backend.key(key::Enter).press(75, 17).hold(3).release(75, 17);
-  d.run();
+  d.look();
   EXPECT_EQ(d.nameField(), padded("F05.ZRK"));
   EXPECT_EQ(d.t.backend.pauses(), (std::vector<int>{100, 100, 100, 100}));
 
   DialogCase back;
   back.numberedFiles(26);
   back.t.backend.key(key::Enter).key(key::End).click(4, 17);
-  back.run();
+  back.look();
   EXPECT_EQ(back.nameField(), padded("F25.ZRK"));
 }
 
@@ -326,12 +334,12 @@ TEST(FileDialog, ButtonsAndFieldClicks) {
   // the cursor at the clicked column.
   DialogCase none;
   none.t.backend.click(55, 19);
-  EXPECT_EQ(none.run(), "");
+  EXPECT_EQ(none.look(), "");
   EXPECT_EQ(none.t.backend.lastCursor().row, 4);
 
   DialogCase field;
   field.t.backend.click(20, 9);
-  field.run();
+  field.look();
   EXPECT_EQ(field.t.backend.lastCursor().row, 9);
   EXPECT_EQ(field.t.backend.lastCursor().col, 20);
 }
@@ -356,7 +364,7 @@ TEST(FileDialog, FieldKeys) {
     DialogCase d;
     d.files({"A.ZRK"});
     for (int k : c.keys) d.t.backend.key(k);
-    d.run();
+    d.look();
     const ui::Cursor cursor = d.t.backend.lastCursor();
     EXPECT_EQ(cursor.visible ? cursor.row : 0, c.cursorRow);
   }
@@ -366,7 +374,7 @@ TEST(FileDialog, NoMatchKeepsTheInputInTheField) {
   DialogCase d;
   d.files({"A.TXT"});
   d.t.backend.key(key::Enter).key(key::Enter);
-  EXPECT_EQ(d.run(), "");
+  EXPECT_EQ(d.look(), "");
   EXPECT_EQ(d.t.backend.lastCursor().row, 9);
   EXPECT_EQ(d.cell(0, 0), padded(""));
 }
@@ -382,8 +390,9 @@ TEST(FileDialog, ADirectoryTypedIsUpperCasedAndTheChosenPathBuiltInIt) {
   // A cancel keeps what was typed; the callers put their directory back.
   DialogCase typed;
   typed.t.program().store.workingDirectory = "rennen\\";
-  typed.t.backend.key(key::End).type("neu");
+  typed.t.backend.key(key::End).type("neu").key(key::Esc);
   EXPECT_EQ(typed.run(), "");
+  EXPECT_TRUE(typed.t.scriptUsedExactly());
   EXPECT_EQ(typed.t.program().store.workingDirectory, "RENNEN\\NEU");
 }
 
@@ -394,16 +403,19 @@ TEST(FileDialog, AFileThatVanishedBeforeOkSendsBackToTheDirectoryField) {
   d.t.backend.beforeRead = [&d](std::size_t left) {
     if (left == 1) std::filesystem::remove(d.t.dir.path() / "A.ZRK");
   };
-  EXPECT_EQ(d.run(), "");
+  EXPECT_EQ(d.look(), "");
   EXPECT_EQ(d.t.backend.lastCursor().row, 9);
 }
 
 TEST(FileDialog, ADriveThatIsNotReadyShowsItsMessage) {
   DialogCase d;
   d.t.program().store.workingDirectory = "D:\\ALT\\";
+  d.t.backend.key(key::Enter).key(key::Esc);  // the box closed, then the dialog left
   EXPECT_EQ(d.run(), "");
   EXPECT_EQ(d.t.messages(), (std::vector<int>{2}));
   EXPECT_EQ(d.t.fake.errors.pending(), platform::kNoCriticalError);
+  EXPECT_TRUE(d.t.scriptUsedExactly());
+  EXPECT_EQ(d.t.backend.lastCursor().row, 9);  // back in the directory field for the ESC
 }
 
 TEST(FileDialog, MarkerColumn) {

@@ -74,6 +74,7 @@ TEST(EventFileE2E, OpenFromTheCommandLineAndSaveElsewhere) {
   ASSERT_TRUE(app.waitForText("Beenden von ZielbogenRangKontor?")) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitForExit()) << app.dump();
+  EXPECT_EQ(app.exitStatus(), 0);
   EXPECT_EQ(readWhole(app.workDir() / "sicher" / "95LAUF.ZRK"), original);
   EXPECT_EQ(readWhole(app.workDir() / "95LAUF.ZRK"), original);
 }
@@ -100,6 +101,7 @@ TEST(RaceClockE2E, TheRaceTimeReadsOnAfterARestart) {
     ASSERT_TRUE(app.waitForText("Stunden  :")) << app.dump();
     ASSERT_TRUE(app.sendKeys({"Escape"}));
     ASSERT_TRUE(app.waitForExit()) << app.dump();
+    EXPECT_EQ(app.exitStatus(), 0);
   }
   test::TmuxSession again(options);
   ASSERT_TRUE(again.started()) << again.error();
@@ -108,7 +110,8 @@ TEST(RaceClockE2E, TheRaceTimeReadsOnAfterARestart) {
   ASSERT_TRUE(again.waitUntil([&] { return again.text(58, 24, 1) == "["; })) << again.dump();
   EXPECT_EQ(again.text(58, 24, 6), "[0:00:") << again.dump();
   ASSERT_TRUE(again.sendKeys({"C-c"}));
-  EXPECT_TRUE(again.waitForExit()) << again.dump();
+  ASSERT_TRUE(again.waitForExit()) << again.dump();
+  EXPECT_EQ(again.exitStatus(), 0);
 }
 
 }  // namespace

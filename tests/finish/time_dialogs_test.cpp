@@ -46,7 +46,7 @@ void runCases(const std::vector<DialogCase>& cases) {
     EXPECT_EQ(c.dialog(r.program()), c.result);
     EXPECT_EQ(r.messages(), c.messages);
     EXPECT_EQ(r.clock.now(), c.clock);
-    EXPECT_TRUE(r.backend.exhausted());
+    EXPECT_TRUE(r.scriptUsedExactly());  // the script's last key closed the dialog
     EXPECT_EQ(r.console.windowDepth(), 0);
   }
 }
@@ -77,8 +77,8 @@ TEST(TimeDialog, SetsTheTypedTimeOrRefusesIt) {
        {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter),  // box closed
         K(key::Down), K(key::Del), K(key::Del), T("59"), K(key::Enter), K(key::Enter)},
        1, {36}, {1995, 6, 17, 1, 59, 0, 0}},
-      {"hours 24: message 36", TimeDialog, {T("24"), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Enter)},
-       0, {36}, unchanged},
+      {"hours 24: message 36, then left", TimeDialog,
+       {T("24"), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Esc)}, 0, {36}, unchanged},
       {"ESC", TimeDialog, {T("5"), K(key::Esc)}, 0, {}, unchanged},
       {"Strg_C", TimeDialog, {T("5"), K(key::Tab), T("5"), K(key::CtrlC)}, 0, {}, unchanged},
       {"click on Abbruch", TimeDialog, {T("5"), C(kCancelCol, kButtonRow)}, 0, {}, unchanged},
@@ -94,14 +94,18 @@ TEST(DateDialog, SetsTheTypedDateOrRefusesIt) {
        {2001, 12, 24, 10, 0, 0, 37}},
       {"29 February of a leap year", DateDialog,
        {T("29"), K(key::Enter), T("2"), K(key::Enter), T("1996"), K(key::Enter)}, 1, {}, {1996, 2, 29, 10, 0, 0, 37}},
+      // Each refused date: ENTER closes the box, ESC leaves the dialog.
       {"year 1979: message 37", DateDialog,
-       {T("1"), K(key::Enter), T("1"), K(key::Enter), T("1979"), K(key::Enter), K(key::Enter)}, 0, {37}, unchanged},
-      {"year 2100: message 37", DateDialog,
-       {T("1"), K(key::Enter), T("1"), K(key::Enter), T("2100"), K(key::Enter), K(key::Enter)}, 0, {37}, unchanged},
-      {"29 February 1995: message 37", DateDialog,
-       {T("29"), K(key::Enter), T("2"), K(key::Enter), T("1995"), K(key::Enter), K(key::Enter)}, 0, {37}, unchanged},
-      {"untouched: day 0, message 37", DateDialog, {K(key::Enter), K(key::Enter), K(key::Enter), K(key::Enter)}, 0,
+       {T("1"), K(key::Enter), T("1"), K(key::Enter), T("1979"), K(key::Enter), K(key::Enter), K(key::Esc)}, 0,
        {37}, unchanged},
+      {"year 2100: message 37", DateDialog,
+       {T("1"), K(key::Enter), T("1"), K(key::Enter), T("2100"), K(key::Enter), K(key::Enter), K(key::Esc)}, 0,
+       {37}, unchanged},
+      {"29 February 1995: message 37", DateDialog,
+       {T("29"), K(key::Enter), T("2"), K(key::Enter), T("1995"), K(key::Enter), K(key::Enter), K(key::Esc)}, 0,
+       {37}, unchanged},
+      {"untouched: day 0, message 37", DateDialog,
+       {K(key::Enter), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Esc)}, 0, {37}, unchanged},
       {"refused, then the day corrected", DateDialog,
        {T("31"), K(key::Enter), T("4"), K(key::Enter), T("2000"), K(key::Enter), K(key::Enter),  // box closed
         K(key::Del), K(key::Del), T("30"), C(kOkCol, kButtonRow)},
@@ -118,6 +122,7 @@ TEST(DateDialog, SetsTheTypedDateOrRefusesIt) {
 TEST(TimeDialog, RefusedValuesStayAndTheHoursFieldIsEditedAgain) {
   TestProgram r(kKeepsClockState);
   play(r.backend, {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter)});
+  r.expectScriptToRunOutInDialog();  // to read the dialog as it stood after the box
   EXPECT_EQ(TimeDialog(r.program()), 0);  // the script ends in the hours field
   EXPECT_EQ(r.messages(), std::vector<int>{36});
   const ui::Screen& frame = r.backend.endFrame;
@@ -157,6 +162,7 @@ TEST(ClockDialogs, ScreenLayout) {
     TestProgram r(kKeepsClockState);
     r.console.screen().fill({0, 0, 79, 24}, 'x', 7);
     const ui::Screen before = r.console.screen();
+    r.expectScriptToRunOutInDialog();  // to read the dialog as it first stood
     EXPECT_EQ(c.dialog(r.program()), 0);  // no input: left as with ESC
     const ui::Screen& f = r.backend.endFrame;
     EXPECT_EQ(r.endText(22, 7, 3), "╒══");
@@ -179,6 +185,7 @@ TEST(ClockDialogs, ScreenLayout) {
 TEST(ClockDialogs, AClickedButtonShowsPressedUntilReleased) {
   TestProgram r(kKeepsClockState);
   r.backend.press(kCancelCol, kButtonRow);  // the script ends with the button still down
+  r.expectScriptToRunOutInDialog();
   EXPECT_EQ(TimeDialog(r.program()), 0);
   EXPECT_EQ(r.backend.endFrame.attr(44, kButtonRow), 7);
   EXPECT_EQ(r.backend.endFrame.attr(33, kButtonRow), 112);

@@ -50,10 +50,17 @@ std::string fileOf(const AgeClassTable& table) {
 // The slot the dialog showed when the script ran out.
 std::string shownSlot(const TestProgram& r) { return r.endText(25, 7, 3); }
 
+// Runs the dialog until its script runs out, to read the screen it showed
+// while it waited for more input; the end of input then closes it.
+void look(TestProgram& r) {
+  r.expectScriptToRunOutInDialog();
+  AgeClassDialog(r.program());
+}
+
 TEST(AgeClassDialog, ScreenLayout) {
   TestProgram r;
   r.console.screen().fill({0, 0, 79, 24}, 'x', 7);
-  AgeClassDialog(r.program());  // no input: left with ESC at once
+  look(r);  // no input: left with ESC at once
   const ui::Screen& f = r.backend.endFrame;
   EXPECT_EQ(r.endText(13, 5, 2), "╓─");
   EXPECT_EQ(r.endText(64, 5, 2), "─╖");
@@ -112,7 +119,7 @@ TEST(AgeClassDialog, PagingAndTheScrollBar) {
     SCOPED_TRACE(c.name);
     TestProgram r;
     play(r.backend, c.script);
-    AgeClassDialog(r.program());
+    look(r);
     std::string expected = std::to_string(c.slot) + ".";
     expected.resize(3, ' ');
     EXPECT_EQ(shownSlot(r), expected);
@@ -131,7 +138,7 @@ TEST(AgeClassDialog, ScrollBarMarkRows) {
     TestProgram r;
     r.backend.keys({key::CtrlEnd});
     for (int s = 58; s > c.slot; --s) r.backend.key(key::Up);
-    AgeClassDialog(r.program());
+    look(r);
     const ui::Screen& f = r.backend.endFrame;
     for (int row = 7; row <= 11; ++row) EXPECT_EQ(f.ch(65, row), row == c.row ? 0xDB : 0xB1) << row;
   }
@@ -141,7 +148,7 @@ TEST(AgeClassDialog, EnterWalksTheFieldsAndTheSlots) {
   TestProgram r;
   play(r.backend, {K(key::Enter), T("20"), K(key::Enter), T("29"), K(key::Enter),  // slot 1 done
                    K(key::Enter), T("30"), K(key::Enter), T("39"), K(key::Enter)});
-  AgeClassDialog(r.program());  // the script ends in the name field of slot 3
+  look(r);  // the script ends in the name field of slot 3
   EXPECT_EQ(shownSlot(r), "3. ");
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
   EXPECT_EQ(slot(r, 1).minAge, 20);
@@ -154,7 +161,7 @@ TEST(AgeClassDialog, EnterWalksTheFieldsAndTheSlots) {
 TEST(AgeClassDialog, EnterInTheMaximumOfTheLastSlotStaysThere) {
   TestProgram r;
   play(r.backend, {K(key::CtrlEnd), K(key::alt('X')), T("5"), K(key::Enter)});
-  AgeClassDialog(r.program());
+  look(r);
   EXPECT_EQ(shownSlot(r), "58.");
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{57, 10, true}));
   EXPECT_EQ(slot(r, 58).maxAge, 5);
@@ -179,7 +186,7 @@ TEST(AgeClassDialog, FirstLetterOfTheNameIsUpperCased) {
   TestProgram r;
   play(r.backend, join(kClearName, {T("wxy"), K(key::Down), K(key::Del), K(key::Del), K(key::Del), T("mäb"),
                                     K(key::Down), K(key::Del), T("x")}));
-  AgeClassDialog(r.program());
+  look(r);
   EXPECT_EQ(nameOf(r, 1), "Wxy");
   EXPECT_EQ(cp437::toUtf8(nameOf(r, 2)), "Mäb");
   EXPECT_EQ(nameOf(r, 3), "x 10");  // any other first letter stays as typed
@@ -195,7 +202,7 @@ TEST(AgeClassDialog, BadNameBlocksLeavingTheSlot) {
                                     K(key::alt('X')), K(key::Enter),        // 59, back to the name
                                     K(key::Enter), K(key::Enter),           // 59, ENTER keeps the name
                                     T("M"), K(key::Down)}));                 // "Mx" passes
-  AgeClassDialog(r.program());
+  look(r);
   EXPECT_EQ(r.messages(), (std::vector<int>{59, 59, 59, 59, 59}));
   EXPECT_EQ(nameOf(r, 1), "Mx");
   EXPECT_EQ(shownSlot(r), "2. ");
@@ -210,7 +217,7 @@ TEST(AgeClassDialog, MaximumBelowMinimumBlocksLeavingTheSlot) {
                    K(key::alt('A')), K(key::Enter),     // the name may not be edited: 60, the minimum instead
                    K(key::Del), K(key::Del), T("5"),    // minimum 5
                    K(key::Tab), K(key::Enter)});        // maximum 10 >= 5: on to slot 2
-  AgeClassDialog(r.program());
+  look(r);
   EXPECT_EQ(r.messages(), (std::vector<int>{60, 60, 60}));
   EXPECT_EQ(slot(r, 1).minAge, 5);
   EXPECT_EQ(slot(r, 1).maxAge, 10);
@@ -222,7 +229,7 @@ TEST(AgeClassDialog, PrintingRunsTheSlotCheckFirst) {
   play(r.backend, join(kClearName, {T("x"), K(key::alt('D')), K(key::Enter),  // 59
                                     kPrintClick, K(key::Enter),              // 59
                                     T("M"), K(key::alt('D')), kPrintClick}));  // passes: nothing happens
-  AgeClassDialog(r.program());
+  look(r);
   EXPECT_EQ(r.messages(), (std::vector<int>{59, 59}));
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
   EXPECT_EQ(r.endText(27, 14, 35), "< TAB >   < Drucken >   < Abbruch >");
@@ -307,6 +314,7 @@ TEST(AgeClassDialog, TooLittleSpaceShowsMessage29AndCloses) {
 TEST(AgeClassDialog, EndOfInputClosesARefusingDialog) {
   TestProgram r;
   play(r.backend, join(kClearName, {T("x")}));
+  r.expectScriptToRunOutInDialog();
   AgeClassDialog(r.program());
   EXPECT_EQ(r.messages(), std::vector<int>{59});
   EXPECT_EQ(r.console.windowDepth(), 0);

@@ -138,8 +138,10 @@ TEST(EventFileCommands, SaveChecksTheFreeSpaceFirst) {
     const std::string old(c.oldLength, 'o');
     if (c.oldLength > 0) t.dir.writeFile("LAUF.ZRK", old);
     t.fake.disk.available = c.free;
+    if (!c.saved) t.backend.key(key::Enter);  // closes message 29
     EXPECT_EQ(SaveCommand(t.program()), c.saved);
     EXPECT_TRUE(t.questions().empty());  // an existing file is overwritten silently
+    EXPECT_TRUE(t.scriptUsedExactly());
     if (c.saved) {
       EXPECT_TRUE(t.messages().empty());
       EXPECT_EQ(fs::file_size(t.dir.path() / "LAUF.ZRK"), 211u + 1440u);
@@ -155,8 +157,10 @@ TEST(EventFileCommands, SaveOnADriveThatIsNotReadyShowsOnlyThatError) {
   fill(t, 1);
   t.name("LAUF");
   t.program().store.workingDirectory = "D:\\ALT\\";
+  t.backend.key(key::Enter);  // closes message 2; a second box would wait in vain
   EXPECT_FALSE(SaveCommand(t.program()));
   EXPECT_EQ(t.messages(), (std::vector<int>{2}));
+  EXPECT_TRUE(t.scriptUsedExactly());
 }
 
 TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
@@ -182,7 +186,9 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
     t.name("OLD");
     t.dir.writeFile("OLD.ZRK", "the previous save");
     const test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
+    t.backend.key(key::Enter);  // closes the message
     EXPECT_FALSE(SaveEventFile(t.program()));
+    EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(t.dir.readFile("OLD.ZRK"), "the previous save");
     EXPECT_EQ(listing(t.dir.path()), (std::vector<std::string>{"OLD.ZRK"}));
     EXPECT_EQ(t.messages(), (std::vector<int>{c.message}));
@@ -193,8 +199,10 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
 TEST(EventFileCommands, AnEventWithoutANameIsNotSaved) {
   TestProgram t(kFileTest);
   fill(t, 2);
+  t.backend.key(key::Enter);  // closes message 24
   EXPECT_FALSE(SaveEventFile(t.program()));
   EXPECT_EQ(t.messages(), (std::vector<int>{24}));
+  EXPECT_TRUE(t.scriptUsedExactly());
   EXPECT_TRUE(listing(t.dir.path()).empty());
 }
 
@@ -216,7 +224,9 @@ TEST(EventFileCommands, AFileThatIsNoWholeEventOpensAsAnEmptyUnnamedEvent) {
     TestProgram t(kFileTest);
     t.dir.writeFile("BAD.ZRK", c.bytes);
     t.name("BAD");
+    t.backend.key(key::Enter);  // closes message 46
     EXPECT_FALSE(OpenEventFile(t.program(), ""));
+    EXPECT_TRUE(t.scriptUsedExactly());
     const EventStore& store = t.program().store;
     EXPECT_EQ(store.count, 0);
     EXPECT_EQ(store.current, 0);
@@ -238,7 +248,9 @@ TEST(EventFileCommands, OpenFailuresClearTheName) {
     SCOPED_TRACE(c.directory);
     TestProgram t(kFileTest);
     t.name("FEHLT");
+    t.backend.key(key::Enter);  // closes the message
     EXPECT_FALSE(OpenEventFile(t.program(), c.directory));
+    EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(text(t.program().store.header.DATEI), "");
     EXPECT_EQ(t.text(35, 1, 10), " namenlos ");
     EXPECT_EQ(t.messages(), (std::vector<int>{c.message}));
@@ -347,8 +359,10 @@ TEST(EventFileCommands, CommandLineArgumentsThatNameNoEventFile) {
     SCOPED_TRACE(c.argument);
     TestProgram t(kFileTest);
     t.dir.writeFile(".ZRK", handMadeFile(1, 1));
+    for (std::size_t i = 0; i < c.messages.size(); ++i) t.backend.key(key::Enter);  // closes each box
     EXPECT_FALSE(OpenFromCommandLine(t.program(), c.argument));
     EXPECT_EQ(t.messages(), c.messages);
+    EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(t.program().store.count, 0);
   }
 }
@@ -375,7 +389,9 @@ TEST(EventFileCommands, SaveOnAnEmptyStoreReopensTheLastEventOnlyWhenUnnamed) {
 
   TestProgram missing(kFileTest);
   setText(missing.program().settings.lastFileName, "WEG");
+  missing.backend.key(key::Enter);  // closes message 23
   EXPECT_FALSE(ReloadLastEvent(missing.program()));
+  EXPECT_TRUE(missing.scriptUsedExactly());
   EXPECT_EQ(text(missing.program().store.header.DATEI), "");
   EXPECT_EQ(missing.text(35, 1, 10), " namenlos ");
   EXPECT_EQ(missing.messages(), (std::vector<int>{23}));
@@ -407,8 +423,10 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
     if (c.named) t.name("LAUF");
     t.program().settings.autoSave = c.autoSave;
     if (c.answer != 0) t.backend.key(c.answer);
+    for (std::size_t i = 0; i < c.messages.size(); ++i) t.backend.key(key::Enter);  // closes each box
     const test::ScopedWriteFault fault(c.fault, EROFS);
     NewCommand(t.program());
+    EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(t.program().store.count, c.emptied ? 0 : 2);
     EXPECT_EQ(t.questions(), c.questions);
     EXPECT_EQ(t.messages(), c.messages);
@@ -439,9 +457,11 @@ TEST(EventFileCommands, OpenWithRecordsSavesOrAsksFirst) {
     t.name("LAUF");
     setText(t.program().settings.lastSaveDirectory, "RENNEN\\");
     t.program().store.workingDirectory = "ANDERS\\";
-    t.backend.key(key::Enter);
+    t.backend.key(key::Enter).key(key::Esc);  // question 3: OK; the file dialog: ESC
     OpenCommand(t.program());
+    EXPECT_EQ(t.questions(), (std::vector<int>{3}));
     EXPECT_TRUE(dialogShown(t));
+    EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(t.program().store.count, 0);
     EXPECT_EQ(text(t.program().store.header.DATEI), "");
     EXPECT_EQ(t.program().store.workingDirectory, "RENNEN\\");
@@ -452,8 +472,10 @@ TEST(EventFileCommands, OpenWithRecordsSavesOrAsksFirst) {
     t.name("LAUF");
     t.program().settings.autoSave = true;
     const test::ScopedWriteFault fault(WriteFault::Step::Create, EROFS);
+    t.backend.key(key::Enter);  // closes message 0
     OpenCommand(t.program());
     EXPECT_TRUE(t.questions().empty());
+    EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(t.messages(), (std::vector<int>{0}));
     EXPECT_EQ(t.program().store.count, 2);
     EXPECT_FALSE(dialogShown(t));

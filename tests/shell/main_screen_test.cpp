@@ -324,24 +324,38 @@ TEST(CommandLoop, KeysFollowTheirConditions) {
 }
 
 
-TEST(RunProgram, ALostTerminalSavesTheNamedEventButAQuitDoesNot) {
-  // An event file given on the command line; lastFileName in the ZRK.INI
-  // written at the end tells whether the event was saved.
+// A lost terminal writes over the user's file only what a quit would write:
+// with autoSave on the named event is saved, without it nothing (the
+// recovery copy holds the state). lastFileName in the ZRK.INI written at the
+// end tells whether the event was saved.
+TEST(RunProgram, ALostTerminalSavesOnlyWhatAQuitWouldSave) {
   auto store = std::make_unique<EventStore>();
   setText(store->header.DATEI, "LAUF"_cp);
   store->count = 1;
   store->record(1).STNR = 7;
   const auto bytes = encodeEventFile(*store);
   const std::string file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-  for (const bool quit : {false, true}) {
-    SCOPED_TRACE(quit ? "quit" : "terminal lost");
+  struct Case {
+    bool quit, autoSave, saved;
+  } const cases[] = {
+      {false, false, false},
+      {false, true, true},
+      {true, false, false},  // question 0 answered with OK: left without saving
+      {true, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.quit ? "quit" : "terminal lost") << (c.autoSave ? ", autoSave" : ""));
     TestProgram t;
+    Settings settings;
+    settings.autoSave = c.autoSave;
+    t.writeSettingsFile(settings);
     t.dir.writeFile("LAUF.ZRK", file);
-    if (quit) t.backend.key(key::CtrlC).key(key::Enter);  // question 0: OK
+    if (c.quit) t.backend.key(key::CtrlC);
+    if (c.quit && !c.autoSave) t.backend.key(key::Enter);
     t.run({"LAUF.ZRK"});
     const auto ini = t.dir.readFile("ZRK.INI");
     ASSERT_TRUE(ini.has_value());
-    EXPECT_EQ(ini->substr(1, 4), quit ? std::string(4, '\0') : std::string("LAUF"));
+    EXPECT_EQ(ini->substr(1, 4), c.saved ? std::string("LAUF") : std::string(4, '\0'));
   }
 }
 
@@ -358,8 +372,10 @@ TEST(MenuStates, AFullStoreEmptiedOffersNewEntriesAgain) {
 
 TEST(Startup, WithoutASettingsFileShowsMessage21AndKeepsTheDefaults) {
   TestProgram t({.settingsFile = false});
+  t.backend.key(key::Enter);  // closes message 21
   t.startUp();
   EXPECT_EQ(t.messages(), std::vector<int>{21});
+  EXPECT_TRUE(t.scriptUsedExactly());
   EXPECT_EQ(t->settings.birthYearDefault, 1960);
   TestProgram quiet;
   quiet.startUp();
@@ -383,9 +399,11 @@ TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
   t.startUp();
   {
     const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
+    t.backend.key(key::Enter);  // closes message 22
     Shutdown(t.program());
   }
   EXPECT_EQ(t.messages(), std::vector<int>{22});
+  EXPECT_TRUE(t.scriptUsedExactly());
 }
 
 TEST(Shutdown, ARunningStopwatchOffersTheTimeDialogFirst) {

@@ -45,7 +45,9 @@ TEST(SaveAsDialog, Layout) {
   SaveAsCase d;
   setText(d.t.program().settings.backupDirectory, "sichä"_cp);
   const ui::Screen before = d.t.console.screen();
-  SaveAsDialog(d.t.program());  // the script is empty: ESC
+  d.t.backend.key(key::Esc);
+  SaveAsDialog(d.t.program());  // the frame read below is the one that waited for the ESC
+  EXPECT_TRUE(d.t.scriptUsedExactly());
 
   EXPECT_EQ(d.shown(1, 4, 1), "╓");
   EXPECT_EQ(d.shown(3, 5, 28), "[95LAUF.ZRK] speichern unter");
@@ -150,27 +152,32 @@ TEST(SaveAsDialog, AnExistingFileIsOverwrittenOnlyAfterTheQuestion) {
 TEST(SaveAsDialog, FailuresKeepTheDialogInTheField) {
   SaveAsCase space;
   space.t.fake.disk.available = 100;
-  space.t.backend.key(key::Enter);
+  // ENTER saves, ENTER closes the box, ESC leaves the dialog.
+  space.t.backend.key(key::Enter).key(key::Enter).key(key::Esc);
   SaveAsDialog(space.t.program());
   EXPECT_EQ(space.t.messages(), (std::vector<int>{29}));
   EXPECT_FALSE(space.savedIn("RENNEN"));
+  EXPECT_EQ(space.t.backend.lastCursor().row, 10);
+  EXPECT_TRUE(space.t.scriptUsedExactly());
 
   SaveAsCase drive;  // a backup drive that is not ready
   setText(drive.t.program().settings.backupDirectory, "D:\\");
-  drive.t.backend.key(key::Tab).key(key::Enter);
+  drive.t.backend.key(key::Tab).key(key::Enter).key(key::Enter).key(key::Esc);
   SaveAsDialog(drive.t.program());
   EXPECT_EQ(drive.t.messages(), (std::vector<int>{2}));
   EXPECT_EQ(drive.t.program().store.workingDirectory, "rennen\\");
   EXPECT_EQ(drive.t.backend.lastCursor().row, 15);
+  EXPECT_TRUE(drive.t.scriptUsedExactly());
 
   // A directory that does not exist: the save fails, the working directory
   // stays as typed.
   SaveAsCase missing;
-  missing.t.backend.key(key::End).type("neuä").key(key::Enter);
+  missing.t.backend.key(key::End).type("neuä").key(key::Enter).key(key::Enter).key(key::Esc);
   SaveAsDialog(missing.t.program());
   EXPECT_EQ(missing.t.messages(), (std::vector<int>{24}));
   EXPECT_EQ(missing.t.program().store.workingDirectory, "RENNEN\\NEUÄ\\"_cp);
   EXPECT_EQ(missing.t.backend.lastCursor().row, 10);
+  EXPECT_TRUE(missing.t.scriptUsedExactly());
 }
 
 }  // namespace

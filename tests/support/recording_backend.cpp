@@ -63,6 +63,7 @@ ui::InputEvent RecordingBackend::read(int timeoutMs) {
     endFrame = lastFrame();
     endCursor = lastCursor();
     ended_ = true;
+    if (onScriptEnd) onScriptEnd();
   }
   return HeadlessBackend::read(timeoutMs);
 }

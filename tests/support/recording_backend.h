@@ -41,6 +41,8 @@ class RecordingBackend : public ui::HeadlessBackend {
   // Runs before every read of input with the number of scripted inputs still
   // to come, so a test can change files while a dialog waits.
   std::function<void(std::size_t)> beforeRead;
+  // Runs once, at the first read that finds the script used up.
+  std::function<void()> onScriptEnd;
 
  private:
   bool keepFrames_;

@@ -1,5 +1,7 @@
 #include "support/test_program.h"
 
+#include <gtest/gtest.h>
+
 #include "shell/command_tables.h"
 
 #include "core/settings_file.h"
@@ -16,6 +18,13 @@ TestProgram::TestProgram(TestProgramOptions options)
       program_(std::make_unique<Program>(console, host)) {
   program_->commands = ProgramCommands();
   if (options.settingsFile) writeSettingsFile(Settings{});
+  backend.onScriptEnd = [this] { ranOutInDialog_ = console.windowDepth() > 0; };
+}
+
+TestProgram::~TestProgram() {
+  if (ranOutInDialog_ && !runOutInDialogExpected_)
+    ADD_FAILURE() << "the script ran out while a dialog was open; the screen then was:\n"
+                  << backend.endFrame.toUtf8();
 }
 
 void TestProgram::writeSettingsFile(const Settings& settings) {

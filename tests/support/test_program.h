@@ -39,6 +39,20 @@ inline constexpr TestProgramOptions kKeepsClockState{.clockStateFile = true};
 class TestProgram {
  public:
   explicit TestProgram(TestProgramOptions options = {});
+  // Fails the test when the script ran out while a dialog or box was open:
+  // the dialog then saw the end of input instead of the keys the test meant
+  // it to get, unless the test said it expects that.
+  ~TestProgram();
+  TestProgram(const TestProgram&) = delete;
+  TestProgram& operator=(const TestProgram&) = delete;
+
+  // The script is meant to run out inside a dialog (to read the screen the
+  // operator saw there, or to test the end of input itself).
+  void expectScriptToRunOutInDialog() { runOutInDialogExpected_ = true; }
+  // Every scripted input was read and nothing asked for more: each box and
+  // dialog took the key the test gave it and was closed by it, none waited
+  // for input the script did not hold.
+  bool scriptUsedExactly() const { return backend.exhausted() && !backend.askedPastEnd(); }
 
   void writeSettingsFile(const Settings& settings);
 
@@ -77,6 +91,8 @@ class TestProgram {
 
  private:
   std::unique_ptr<Program> program_;
+  bool ranOutInDialog_ = false;
+  bool runOutInDialogExpected_ = false;
 };
 
 }  // namespace zrk::test

@@ -18,6 +18,8 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 extern char** environ;
 
 namespace zrk::test {
@@ -47,15 +49,47 @@ std::vector<std::string> childEnvironment() {
   return env;
 }
 
-// Runs a program, collecting its standard output; killed after the limit.
-bool runBounded(const std::vector<std::string>& argv, std::string* out) {
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return false;
+// How one bounded run of a program went.
+struct Completed {
+  bool ok = false;  // it exited with status 0 within the limit
+  std::string out, err;
+  std::string reason;  // why it failed, with what it wrote to its standard error
+};
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
+  return text;
+}
+
+// Why a finished run counts as failed, or empty when it exited with status 0.
+std::string failureOf(int status) {
+  if (WIFEXITED(status))
+    return WEXITSTATUS(status) == 0 ? std::string() : "exited with status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
+  return "ended in an unknown way";
+}
+
+// Runs a program, collecting its standard output and error; killed after the
+// limit.
+Completed runBounded(const std::vector<std::string>& argv) {
+  Completed result;
+  int outFds[2];
+  int errFds[2];
+  if (pipe2(outFds, O_CLOEXEC) != 0) {
+    result.reason = std::string("no pipe: ") + std::strerror(errno);
+    return result;
+  }
+  if (pipe2(errFds, O_CLOEXEC) != 0) {
+    result.reason = std::string("no pipe: ") + std::strerror(errno);
+    ::close(outFds[0]);
+    ::close(outFds[1]);
+    return result;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], 1);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, outFds[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, errFds[1], 2);
   std::vector<char*> args;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -66,34 +100,51 @@ bool runBounded(const std::vector<std::string>& argv, std::string* out) {
   pid_t pid = 0;
   const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  ::close(pipeFds[1]);
+  ::close(outFds[1]);
+  ::close(errFds[1]);
   if (spawned != 0) {
-    ::close(pipeFds[0]);
-    return false;
+    ::close(outFds[0]);
+    ::close(errFds[0]);
+    result.reason = "could not be started: " + std::string(std::strerror(spawned));
+    return result;
   }
   const auto deadline = Clock::now() + kCommandLimit;
-  std::string collected;
+  std::array<pollfd, 2> fds = {{{outFds[0], POLLIN, 0}, {errFds[0], POLLIN, 0}}};
+  std::array<std::string*, 2> sinks = {&result.out, &result.err};
   char buffer[4096];
   bool timedOut = false;
-  for (;;) {
+  int openPipes = 2;
+  while (openPipes > 0) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       timedOut = true;
       break;
     }
-    pollfd p{pipeFds[0], POLLIN, 0};
-    if (::poll(&p, 1, static_cast<int>(left)) <= 0) continue;
-    const ssize_t n = ::read(pipeFds[0], buffer, sizeof buffer);
-    if (n <= 0) break;
-    collected.append(buffer, static_cast<std::size_t>(n));
+    if (::poll(fds.data(), fds.size(), static_cast<int>(left)) <= 0) continue;
+    for (std::size_t i = 0; i < fds.size(); ++i) {
+      if (fds[i].fd < 0 || fds[i].revents == 0) continue;
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        sinks[i]->append(buffer, static_cast<std::size_t>(n));
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      ::close(fds[i].fd);
+      fds[i].fd = -1;  // poll skips it from now on
+      --openPipes;
+    }
   }
-  ::close(pipeFds[0]);
+  for (const pollfd& p : fds)
+    if (p.fd >= 0) ::close(p.fd);
   if (timedOut) ::kill(pid, SIGKILL);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (out != nullptr) *out = std::move(collected);
-  return !timedOut && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  result.reason = timedOut ? "did not finish within " + std::to_string(kCommandLimit.count()) + " ms"
+                           : failureOf(status);
+  result.ok = result.reason.empty();
+  if (!result.ok && !trimmed(result.err).empty()) result.reason += ": " + trimmed(result.err);
+  return result;
 }
 
 std::size_t utf8Length(unsigned char lead) {
@@ -212,7 +263,7 @@ std::vector<std::vector<StyledCell>> parseStyledCapture(std::string_view capture
   return grid;
 }
 
-bool TmuxSession::tmuxAvailable() { return runBounded({"tmux", "-V"}, nullptr); }
+bool TmuxSession::tmuxAvailable() { return runBounded({"tmux", "-V"}).ok; }
 
 std::string TmuxSession::defaultBinary() {
   if (const char* env = std::getenv("ZRK_BINARY"); env != nullptr && *env != '\0') return env;
@@ -251,9 +302,12 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
   // The pane's shell writes the program's exit status to a file: tmux does
   // not always learn the status of a pane's process (the pane is then dead
   // without one).
-  std::string command = "env -u LC_ALL -u LINES -u COLUMNS TERM=" + shellQuote(options_.term) +
+  // The host's printers stay out of it: a scheduler that is not there, unless
+  // a test names its own in `env`.
+  std::string command = "env -u LC_ALL -u LINES -u COLUMNS -u PRINTER -u LPDEST TERM=" + shellQuote(options_.term) +
                         " LANG=C.UTF-8 XDG_STATE_HOME=" + shellQuote(state_.string()) +
-                        " HOME=" + shellQuote(home_.string());
+                        " HOME=" + shellQuote(home_.string()) +
+                        " CUPS_SERVER=" + shellQuote((root_ / "no-cups.sock").string());
   for (const std::string& e : options_.env) command += " " + shellQuote(e);
   command += " " + shellQuote(options_.binary);
   for (const std::string& a : options_.args) command += " " + shellQuote(a);
@@ -286,8 +340,9 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
                    std::to_string(options_.rows),
                    "-c",
                    work_.string(),
-                   command});
-  if (!started_) error_ = "tmux did not start the session";
+                   command},
+                  nullptr, &error_);
+  if (!started_) error_ = "tmux did not start the session: " + error_;
 }
 
 TmuxSession::~TmuxSession() {
@@ -304,28 +359,70 @@ void TmuxSession::kill() {
   tmux({"kill-server"});
 }
 
-bool TmuxSession::tmux(std::vector<std::string> args, std::string* out) {
+bool TmuxSession::tmux(std::vector<std::string> args, std::string* out, std::string* reason) {
   std::vector<std::string> argv = {"tmux", "-L", socket_, "-f", "/dev/null"};
   argv.insert(argv.end(), args.begin(), args.end());
-  return runBounded(argv, out);
+  Completed run = runBounded(argv);
+  if (out != nullptr) *out = std::move(run.out);
+  if (reason != nullptr && !run.ok) *reason = "tmux " + args.front() + " " + run.reason;
+  return run.ok;
 }
 
-std::string TmuxSession::display(std::string_view format) {
+void TmuxSession::report(std::string_view reason) {
+  ++failures_;
+  ADD_FAILURE() << "tmux session " << socket_ << ": " << reason;
+}
+
+std::optional<std::string> TmuxSession::ask(std::vector<std::string> args, std::string& reason) {
+  if (!started_) {
+    reason = "the session never started (" + error_ + ")";
+    return std::nullopt;
+  }
+  if (killed_) {
+    reason = "the session was already ended";
+    return std::nullopt;
+  }
   std::string out;
-  if (!tmux({"display-message", "-p", "-t", "app", std::string(format)}, &out)) return {};
-  while (!out.empty() && out.back() == '\n') out.pop_back();
+  if (!tmux(std::move(args), &out, &reason)) return std::nullopt;
+  return out;
+}
+
+bool TmuxSession::send(std::vector<std::string> args) {
+  std::string reason;
+  if (ask(std::move(args), reason)) return true;
+  report(reason);
+  return false;
+}
+
+std::optional<std::string> TmuxSession::display(std::string_view format) {
+  std::string reason;
+  auto out = ask({"display-message", "-p", "-t", "app", std::string(format)}, reason);
+  if (!out) {
+    report(reason);
+    return std::nullopt;
+  }
+  while (!out->empty() && out->back() == '\n') out->pop_back();
+  return out;
+}
+
+std::optional<std::string> TmuxSession::capture(bool styled, std::string& reason) {
+  std::vector<std::string> args = {"capture-pane", "-p", "-N", "-t", "app"};
+  if (styled) args.insert(args.begin() + 2, "-e");
+  auto out = ask(std::move(args), reason);
+  if (out && out->empty()) {
+    reason = "tmux capture-pane returned no lines";
+    return std::nullopt;
+  }
   return out;
 }
 
 bool TmuxSession::sendKeys(std::initializer_list<std::string_view> names) {
   std::vector<std::string> args = {"send-keys", "-t", "app"};
   for (std::string_view n : names) args.emplace_back(n);
-  return tmux(args);
+  return send(std::move(args));
 }
 
-bool TmuxSession::sendText(std::string_view utf8) {
-  return tmux({"send-keys", "-t", "app", "-l", std::string(utf8)});
-}
+bool TmuxSession::sendText(std::string_view utf8) { return send({"send-keys", "-t", "app", "-l", std::string(utf8)}); }
 
 bool TmuxSession::sendBytes(std::initializer_list<int> bytes) {
   std::vector<std::string> args = {"send-keys", "-t", "app", "-H"};
@@ -334,7 +431,7 @@ bool TmuxSession::sendBytes(std::initializer_list<int> bytes) {
     std::snprintf(hex, sizeof hex, "%02x", b & 0xFF);
     args.emplace_back(hex);
   }
-  return tmux(args);
+  return send(std::move(args));
 }
 
 // X10 mouse reports: button byte 32 (press) or 35 (release), then 33 + column
@@ -351,10 +448,15 @@ bool TmuxSession::click(int col, int row) {
 }
 
 std::vector<std::string> TmuxSession::screen() {
-  std::string out;
-  tmux({"capture-pane", "-p", "-N", "-t", "app"}, &out);
+  std::string reason;
+  const std::optional<std::string> out = capture(false, reason);
+  if (!out) report("no screen: " + reason);
+  return linesOf(out.value_or(""));
+}
+
+std::vector<std::string> TmuxSession::linesOf(const std::string& capture) const {
   std::vector<std::string> lines;
-  std::istringstream in(out);
+  std::istringstream in(capture);
   std::string l;
   while (static_cast<int>(lines.size()) < options_.rows && std::getline(in, l)) {
     auto chars = splitCharacters(l);
@@ -383,18 +485,23 @@ std::string TmuxSession::text(int col, int row, int length) {
 }
 
 CellStyle TmuxSession::cellStyle(int col, int row) {
-  std::string out;
-  tmux({"capture-pane", "-p", "-e", "-N", "-t", "app"}, &out);
-  const auto grid = parseStyledCapture(out, options_.cols, options_.rows);
+  std::string reason;
+  const std::optional<std::string> out = capture(true, reason);
+  if (!out) report("no screen: " + reason);
+  const auto grid = parseStyledCapture(out.value_or(""), options_.cols, options_.rows);
   if (row < 0 || row >= options_.rows || col < 0 || col >= options_.cols) return {};
   return grid[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)].style;
 }
 
 TmuxSession::CursorState TmuxSession::cursor() {
   CursorState c;
-  const std::string s = display("#{cursor_x} #{cursor_y} #{cursor_flag}");
+  const std::optional<std::string> s = display("#{cursor_x} #{cursor_y} #{cursor_flag}");
+  if (!s) return c;
   int flag = 0;
-  if (std::sscanf(s.c_str(), "%d %d %d", &c.col, &c.row, &flag) == 3) c.visible = flag != 0;
+  if (std::sscanf(s->c_str(), "%d %d %d", &c.col, &c.row, &flag) == 3)
+    c.visible = flag != 0;
+  else
+    report("tmux gave no cursor: \"" + *s + "\"");
   return c;
 }
 
@@ -406,15 +513,25 @@ int TmuxSession::bells() {
 }
 
 std::string TmuxSession::dump() {
+  std::string reason;
+  const std::optional<std::string> out = capture(false, reason);
+  if (!out) {
+    report("no screen: " + reason);  // a condition may be read from the dump
+    return "---- no screen: " + reason + " ----";
+  }
   std::string all = "---- screen ----\n";
-  for (const auto& l : screen()) all += l + "\n";
+  for (const auto& l : linesOf(*out)) all += l + "\n";
   return all + "----------------";
 }
 
 bool TmuxSession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
+  const int failuresBefore = failures_;
   for (;;) {
-    if (condition()) return true;
+    const bool met = condition();
+    // A tmux failure has been reported: what the condition saw is no answer.
+    if (failures_ != failuresBefore) return false;
+    if (met) return true;
     if (Clock::now() >= deadline) return false;
     std::this_thread::sleep_for(kPoll);
   }
@@ -435,9 +552,19 @@ bool TmuxSession::waitForBells(int count, std::chrono::milliseconds timeout) {
   return waitUntil([&] { return bells() >= count; }, timeout);
 }
 
-bool TmuxSession::paneAlive() { return started_ && !killed_ && display("#{pane_dead}") == "0"; }
+std::optional<bool> TmuxSession::paneDead() {
+  const std::optional<std::string> dead = display("#{pane_dead}");
+  if (!dead) return std::nullopt;
+  if (*dead == "0" || *dead == "1") return *dead == "1";
+  report("tmux gave no pane state: \"" + *dead + "\"");
+  return std::nullopt;
+}
 
-bool TmuxSession::running() { return !std::filesystem::exists(statusFile_) && paneAlive(); }
+bool TmuxSession::running() {
+  if (std::filesystem::exists(statusFile_)) return false;
+  const std::optional<bool> dead = paneDead();
+  return dead.has_value() && !*dead;
+}
 
 bool TmuxSession::waitForExit(std::chrono::milliseconds timeout) {
   return waitUntil([&] { return !running(); }, timeout);
@@ -453,20 +580,35 @@ std::optional<int> TmuxSession::exitStatus() {
   std::optional<int> status;
   waitUntil(
       [&] {
-        const bool alive = paneAlive();  // the file is complete once the pane is dead
+        const std::optional<bool> dead = paneDead();  // the file is complete once the pane is dead
         status = readStatus();
-        return status.has_value() || !alive;
+        return status.has_value() || dead.value_or(true);
       },
       kWait);
   return status;
 }
 
 bool TmuxSession::resize(int cols, int rows) {
-  if (!tmux({"resize-window", "-t", "app", "-x", std::to_string(cols), "-y", std::to_string(rows)}))
-    return false;
+  if (!send({"resize-window", "-t", "app", "-x", std::to_string(cols), "-y", std::to_string(rows)})) return false;
   options_.cols = cols;
   options_.rows = rows;
   return true;
+}
+
+std::optional<int> TmuxSession::programPid() const {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const fs::path binary = fs::canonical(options_.binary, error);
+  if (error) return std::nullopt;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::error_code e1, e2;
+    const fs::path cwd = fs::read_symlink(entry.path() / "cwd", e1);
+    const fs::path exe = fs::read_symlink(entry.path() / "exe", e2);
+    if (!e1 && !e2 && cwd == work_ && exe == binary) return std::stoi(name);
+  }
+  return std::nullopt;
 }
 
 }  // namespace zrk::test

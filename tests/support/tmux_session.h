@@ -2,7 +2,9 @@
 // The real binary in a private tmux server, for end-to-end tests: keys and
 // clicks go in through tmux, the screen and its colours come back through
 // capture-pane. Every wait is bounded; a session that goes wrong fails the
-// test instead of hanging it.
+// test instead of hanging it, and a tmux command that fails or a session that
+// is gone fails it with the reason tmux gave instead of reading as an empty
+// screen or as the program's exit.
 //
 //   TmuxSession app;                        // starts $ZRK_BINARY in 80 x 25
 //   ASSERT_TRUE(app.started()) << app.error();
@@ -68,7 +70,8 @@ class TmuxSession {
   const std::filesystem::path& workDir() const { return work_; }
   const std::filesystem::path& stateDir() const { return state_; }
 
-  // Input. Key names as tmux knows them ("F1", "C-c", "M-z", "PPage", "BTab",
+  // Input; a failed tmux command fails the test with the reason and returns
+  // false. Key names as tmux knows them ("F1", "C-c", "M-z", "PPage", "BTab",
   // "Escape", "Enter"); text sent literally; raw bytes.
   bool sendKeys(std::initializer_list<std::string_view> names);
   bool sendText(std::string_view utf8);
@@ -78,7 +81,9 @@ class TmuxSession {
   bool release(int col, int row);
   bool click(int col, int row);
 
-  // Output.
+  // Output. When tmux cannot give the screen (a failed command, a session
+  // that is gone) the test fails with the reason; the screen then reads as
+  // blanks, the cursor as nowhere. Every wait below stops at such a failure.
   std::vector<std::string> screen();  // `rows` lines, each `cols` characters, UTF-8
   std::string line(int row);
   std::string text(int col, int row, int length);  // by characters, UTF-8
@@ -96,12 +101,16 @@ class TmuxSession {
   // `text` appears on `row`, or anywhere when row is -1.
   bool waitForText(std::string_view text, int row = -1, std::chrono::milliseconds timeout = kWait);
   bool waitForBells(int count, std::chrono::milliseconds timeout = kWait);
-  // The program exited (its pane is dead) or the server is gone.
+  // The program exited (its pane is dead). A session that is gone or a tmux
+  // command that fails is no exit: it fails the test with the reason.
   bool waitForExit(std::chrono::milliseconds timeout = kWait);
   bool running();
   // Exit status of the program once it ended (waits for it up to kWait;
   // none when it was killed by a signal or is still running).
   std::optional<int> exitStatus();
+  // The program's process id while it runs (found by its working directory
+  // and binary), to send it a signal.
+  std::optional<int> programPid() const;
   // Changes the size of the terminal.
   bool resize(int cols, int rows);
 
@@ -109,9 +118,20 @@ class TmuxSession {
   void kill();
 
  private:
-  bool tmux(std::vector<std::string> args, std::string* out = nullptr);
-  std::string display(std::string_view format);
-  bool paneAlive();
+  // Runs tmux on this session's server; false when it failed, with why in
+  // `reason` ("tmux capture-pane exited with status 1: can't find pane: app").
+  bool tmux(std::vector<std::string> args, std::string* out = nullptr, std::string* reason = nullptr);
+  // The output of a tmux command that reads the session, or none with why.
+  std::optional<std::string> ask(std::vector<std::string> args, std::string& reason);
+  std::optional<std::string> capture(bool styled, std::string& reason);
+  // A tmux command that acts on the session; false after reporting the failure.
+  bool send(std::vector<std::string> args);
+  // A display-message answer; none after reporting the failure.
+  std::optional<std::string> display(std::string_view format);
+  std::optional<bool> paneDead();
+  std::vector<std::string> linesOf(const std::string& capture) const;
+  // Fails the test with the reason; waits stop at it.
+  void report(std::string_view reason);
 
   TmuxOptions options_;
   std::string socket_;
@@ -119,6 +139,7 @@ class TmuxSession {
   bool started_ = false;
   bool killed_ = false;
   std::string error_;
+  int failures_ = 0;  // failures reported so far
 };
 
 // Parses the output of capture-pane -e: for each cell of each line its

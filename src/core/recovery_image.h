@@ -1,0 +1,41 @@
+#pragma once
+// The recovery copy: everything the program's files would hold about the
+// race in memory, in one image, so that a program that died can be brought
+// back to where it stood.
+//
+// Layout (little-endian, no padding):
+//     0   8  "ZRKCOPY1"
+//     8   2  length W of the working directory, at most 255
+//    10   W  working directory (CP437)
+//   +0    9  DATEI slot
+//   +9    2  current record, i16
+//   +11 120  classRankCounters 0..59, i16 each (the event file holds 1..58)
+//   +131  4  length E of the event image, u32
+//   +135  E  the event file's layout
+//   +..   4  length T of the times list image, u32
+//   +..   T  ZRK.LST's layout
+// The copy is written whole or not at all, so anything else than exactly
+// this (a wrong mark, a length out of range, an image its reader does not
+// take whole, bytes left over) is a damaged copy and restores nothing.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "core/event_store.h"
+#include "core/time_list.h"
+
+namespace zrk {
+
+inline constexpr std::string_view kRecoveryMark = "ZRKCOPY1";
+
+std::vector<std::uint8_t> encodeRecoveryImage(const EventStore& store, const TimeList& times);
+
+enum class RecoveryRead { Ok, Damaged };
+
+// Takes a whole image into `store` and `times`; on Damaged both are left as
+// they were.
+RecoveryRead decodeRecoveryImage(std::span<const std::uint8_t> bytes, EventStore& store, TimeList& times);
+
+}  // namespace zrk

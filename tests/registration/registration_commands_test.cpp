@@ -1,0 +1,45 @@
+// The main screen's keys reach finding, deleting and the title dialog.
+#include "registration/registration_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/entry_screen.h"
+#include "app/menu_states.h"
+#include "base/cp437.h"
+#include "shell/command_loop.h"
+#include "support/test_program.h"
+#include "ui/keys.h"
+
+namespace zrk {
+namespace {
+
+using test::TestProgram;
+
+TEST(RegistrationCommands, F5FindsStrgODeletesF7Names) {
+  TestProgram t;
+  t.startUp();
+  t.addRecord(11, "Anton");
+  t.addRecord(22, "Berta");
+  t.addRecord(33, "Cäsar");
+  RefreshMenuStates(t.program());
+  ShowRecord(t.program(), 1, true);
+  t.backend.key(key::F(5)).key(key::alt('N')).type("Berta").key(key::Enter).key(key::Esc);
+  t.backend.key(key::CtrlO).key(key::Enter);  // question 5: OK
+  t.backend.key(key::F(7)).key(key::alt('L')).type("lauf").key(key::Enter);
+  RunCommandLoop(t.program());
+
+  EXPECT_EQ(t->store.count, 2);
+  EXPECT_EQ(t->store.current, 2);
+  EXPECT_EQ(cp437::toUtf8(text(t->store.record(2).NAME)), "Cäsar");
+  EXPECT_EQ(t.questions(), std::vector<int>{ask::DeleteEntry});
+  EXPECT_EQ(text(t->store.header.DATEI), std::string(text(t->store.header.JAHR)) + "LAUF");
+  EXPECT_EQ(t.text(35, 6, 5), "Cäsar");
+  EXPECT_EQ(t.text(72, 24, 3), "2•2");
+  EXPECT_EQ(t.console.windowDepth(), 0);
+}
+
+}  // namespace
+}  // namespace zrk
