@@ -60,12 +60,10 @@ std::string valueOf(const ParticipantRecord& r, EntryField f) {
 }
 
 // Writes a value into its field, padded with blanks and cut to the width.
-// `shift` columns further left while a finish window stands on the right.
-void writeField(ui::Screen& screen, const EntryFieldPlace& place, int shift, std::string_view value,
-                ui::Attr attr) {
+void writeField(ui::Screen& screen, const EntryFieldPlace& place, std::string_view value, ui::Attr attr) {
   std::string shown(static_cast<std::size_t>(place.width), ' ');
   std::copy_n(value.begin(), std::min(value.size(), shown.size()), shown.begin());
-  screen.write(place.col - shift, place.row, shown, attr);
+  screen.write(place.col, place.row, shown, attr);
 }
 
 void drawBackground(Program& program, const DataScheme& scheme, ui::Attr labels) {
@@ -124,17 +122,14 @@ void ShowRecord(Program& program, int k, bool full) {
     drawBackground(program, scheme, labels);
     ShowEventName(program);
   }
-  const int shift = program.entryScreenShift;
-  for (const Label& label : kLabels) screen.write(kLabelColumn - shift, label.row, label.text, labels);
-  screen.write(kLabelColumn - shift, 13, program.ageClasses.customClasses ? kCustomClassLabel : kClassLabel,
-               labels);
-  screen.write(43 - shift, 13, kClassPlaceLabel, labels);
+  for (const Label& label : kLabels) screen.write(kLabelColumn, label.row, label.text, labels);
+  screen.write(kLabelColumn, 13, program.ageClasses.customClasses ? kCustomClassLabel : kClassLabel, labels);
+  screen.write(43, 13, kClassPlaceLabel, labels);
 
   const ParticipantRecord& record = program.store.record(std::clamp(k, 0, kMaxRecords));
-  for (const EntryFieldPlace& place : kEntryFields)
-    writeField(screen, place, shift, valueOf(record, place.field), fields);
-  writeField(screen, kClassField, shift, text(record.KLASSE), labels);
-  writeField(screen, kClassPlaceField, shift, numberText(record.KLPLATZ), labels);
+  for (const EntryFieldPlace& place : kEntryFields) writeField(screen, place, valueOf(record, place.field), fields);
+  writeField(screen, kClassField, text(record.KLASSE), labels);
+  writeField(screen, kClassPlaceField, numberText(record.KLPLATZ), labels);
   ShowScrollBar(program);
 }
 

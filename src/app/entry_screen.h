@@ -42,10 +42,6 @@ inline constexpr std::array<EntryFieldPlace, kEntryFieldCount> kEntryFields = {{
 inline constexpr EntryFieldPlace kClassField{EntryField::PLATZ, 35, 13, 5};
 inline constexpr EntryFieldPlace kClassPlaceField{EntryField::PLATZ, 51, 13, 4};
 
-// While a finish window stands on the right, labels and values move this far
-// left (the value column 23 instead of 35), so that they stay visible.
-inline constexpr int kShiftedEntryScreen = 12;
-
 inline constexpr int kScrollBarColumn = 79;
 inline constexpr int kScrollBarTop = 3;
 inline constexpr int kScrollBarBottom = 21;
@@ -56,8 +52,7 @@ inline constexpr int kScrollDownRow = kScrollBarBottom + 1;
 int ScrollMarkerRow(int current, int count);
 
 // Draws the entry screen with record k (full: background, frame, scroll bar
-// and title line as well), its labels and values program.entryScreenShift
-// columns further left.
+// and title line as well).
 void ShowRecord(Program& program, int k, bool full);
 // The entry screen with record k moved `columns` to the left inside its
 // frame, as the dialogs that stand beside it show it; the columns it leaves

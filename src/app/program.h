@@ -36,14 +36,11 @@ struct Program {
   std::filesystem::path recoveryDirectory;
   std::unique_ptr<RecoveryCopy> recovery;
 
-  TimeList timeList;            // the times captured at the finish line
-
   TextSlot<11> timeText{};      // the latest clock reading or time being assigned
   bool stopwatchRunning = false;
   platform::DateTime statusDate;  // the date the status line shows
   int currentYear = 1980;         // year of the program's date, for age classes
   bool quitRequested = false;
-  int entryScreenShift = 0;       // columns the entry screen stands further left (ShowRecord)
 
   MessageContext messages() { return {console, settings, host.errors}; }
   bool colourDisplay() const { return console.colourDisplay(); }

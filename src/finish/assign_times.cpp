@@ -72,6 +72,14 @@ struct AssignState {
 
 TimeList& listOf(AssignState& s) { return s.program.timeList; }
 
+// The placing redraws the record on the entry screen, which stands moved
+// left beside the window here.
+void placeBesideWindow(Program& program, int startNumber) {
+  const ui::Screen before = program.console.screen();
+  PlaceTimeListNumber(program, startNumber);
+  ShowRecordBesideWindow(program, before);
+}
+
 // ENTER: the time at the cursor to the start number typed.
 void assign(AssignState& s) {
   TimeList& list = listOf(s);
@@ -83,7 +91,7 @@ void assign(AssignState& s) {
       MessageBox(s.program.messages(), msg::StartNumberTooHigh);
     } else if (check == AssignCheck::Ok) {
       s.program.timeText = list.entry(list.timeListCursor);
-      if (s.number > 0) PlaceTimeListNumber(s.program, s.number);
+      if (s.number > 0) placeBesideWindow(s.program, s.number);
     }
     s.number = 0;
   }
@@ -228,9 +236,10 @@ void ReassignTimes(Program& program) {
     return;
   }
   if (!AskYesNo(program.messages(), ask::ReassignTimes)) return;
+  const ui::Screen before = program.console.screen();
   const Reassignment given = reassignTimes(program.timeList, program.store);
   if (given.lastRecord == 0) return;
-  ShowRecord(program, given.lastRecord, false);
+  ShowRecordBesideWindow(program, before);
   DrawStatusLine(program);
 }
 

@@ -33,12 +33,6 @@ void ReadClockAtKey(Program& program, const ui::Event&) {
 
 bool TimeListPrinterReady(Program& program) { return program.host.printer.status() == platform::kPrinterReady; }
 
-bool EndCapturedLine(Program& program) { return program.host.printer.flush(); }
-
-bool SendCapturedLines(Program& program) { return program.host.printer.flush(); }
-
-bool EndTimeSheet(Program& program) { return program.host.printer.flush(); }
-
 bool PlaceTimeListNumber(Program& program, int startNumber) {
   EventStore& store = program.store;
   const int k = recordWithStartNumber(store, startNumber);

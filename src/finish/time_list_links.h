@@ -1,7 +1,7 @@
 #pragma once
 // What the times list reaches outside itself, each through one function: the
-// race clock at the moment a key arrived, the printer (its readiness and how
-// a printed line or sheet is handed over) and the placing of a start number.
+// race clock at the moment a key arrived, the printer's readiness and the
+// placing of a start number.
 
 #include "ui/console.h"
 
@@ -16,13 +16,6 @@ void ReadClockAtKey(Program& program, const ui::Event& key);
 
 // The printer counts as ready only with its status byte exactly 0x90.
 bool TimeListPrinterReady(Program& program);
-// Hands over one line printed at a capture. A printer with a driver gets such
-// lines gathered into pages.
-bool EndCapturedLine(Program& program);
-// Sends the captured lines gathered so far: the window closes.
-bool SendCapturedLines(Program& program);
-// Hands over the printed times sheet as one job.
-bool EndTimeSheet(Program& program);
 
 // Places the participant with `startNumber` (above 0) with program.timeText
 // as time: the next place, the next class rank, the record shown, and the

@@ -70,8 +70,10 @@ Action actionOf(Program& program, const ui::Event& e) {
 // The line printed at once for a new entry, when the printer is ready.
 void printCaptured(Program& program, const std::string& line) {
   if (!TimeListPrinterReady(program)) return;
+  // A line of its own: a printer with a driver gets such lines gathered into
+  // pages, sent when the window closes at the latest.
   program.host.printer.write(line);
-  EndCapturedLine(program);
+  program.host.printer.endLineJob();
   TakeCriticalError(program.messages());
 }
 
@@ -131,8 +133,7 @@ bool perform(Program& program, Action action, const ui::Event& e) {
 
 void openWindow(Program& program) {
   clearTimeList(program.timeList);
-  program.entryScreenShift = kShiftedEntryScreen;
-  ShowRecord(program, program.store.current, true);
+  ShowRecordMovedLeft(program, program.store.current, kEntryScreenMove);
   OpenTimeListWindow(program);
   program.console.pushZones(captureZones());
   LoadTimeList(program);
@@ -141,9 +142,8 @@ void openWindow(Program& program) {
 void closeWindow(Program& program) {
   program.console.popZones();
   program.console.closeWindow();
-  program.entryScreenShift = 0;
   ShowRecord(program, program.store.current, true);
-  SendCapturedLines(program);
+  program.host.printer.sendGatheredLines();
   TakeCriticalError(program.messages());
 }
 

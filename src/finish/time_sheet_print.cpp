@@ -105,7 +105,7 @@ void PrintTimeSheet(Program& program, int first) {
     for (int k = std::max(first, 1); k <= list.timeListCount; k += kEntriesPerLine)
       printer.write(timeSheetLine(list, k));
     printer.write("\n\r\f");
-    EndTimeSheet(program);
+    printer.endJob();
   }
   TakeCriticalError(program.messages());
 }

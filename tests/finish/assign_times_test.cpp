@@ -47,6 +47,7 @@ void assignOn(TimeListRun& r, const std::vector<std::string>& list, int cursor, 
   script.push_back(K(key::Esc));
   play(r.t.backend, script);
   AssignTimesMode(r.t.program());
+  EXPECT_TRUE(r.t.scriptUsedExactly());
 }
 
 TEST(AssignTimesMode, CapturedTimesGoToTheNumbersInOrderAndTheSeparatorIsSkipped) {
@@ -75,6 +76,10 @@ TEST(AssignTimesMode, CapturedTimesGoToTheNumbersInOrderAndTheSeparatorIsSkipped
   // The participant just placed is shown on the entry screen moved left.
   EXPECT_EQ(r.textBefore(fourth, 23, 4, 5), "103  ");
   EXPECT_EQ(r.textBefore(fourth, 23, 19, 10), "00:00,30  ");
+  // The record's redraw left the window whole (the name field would reach
+  // into its frame at the normal column).
+  EXPECT_EQ(r.textBefore(fourth, 52, 6, 4), "│ 5.");
+  EXPECT_EQ(r.textBefore(fourth, 52, 9, 8), "│      │");
   // Back in the capture view the start-number row is gone again.
   EXPECT_EQ(r.textBefore(1, 54, 17, 19), std::string(19, ' '));
 }

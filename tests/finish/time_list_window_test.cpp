@@ -29,7 +29,7 @@ constexpr Tone kRefusalTone{150, 75};  // also the message box's
 
 std::vector<std::string> jobTexts(const platform::MemoryPrinter& printer) {
   std::vector<std::string> out;
-  for (const auto& job : printer.jobs) out.emplace_back(job.begin(), job.end());
+  for (const auto& job : printer.jobs) out.emplace_back(job.bytes.begin(), job.bytes.end());
   return out;
 }
 
@@ -56,7 +56,6 @@ TEST(TimeListWindow, OpensOverTheEntryScreenMovedLeftAndRestoresItOnClosing) {
   EXPECT_EQ(r.textBefore(1, 60, 15, 12), "»»»ZEIT«««│◄");
 
   EXPECT_EQ(r.t.console.windowDepth(), 0);
-  EXPECT_EQ(r.t->entryScreenShift, 0);
   EXPECT_EQ(r.t.text(18, 4, 16), "Startnummer    :");
   EXPECT_EQ(r.t.text(35, 6, 6), "Müller");
   EXPECT_EQ(r.t.text(52, 9, 10), "          ");  // nothing of the window left

@@ -31,7 +31,7 @@ std::string sheet(const std::vector<std::string>& lines) {
 
 std::vector<std::string> jobs(const platform::MemoryPrinter& printer) {
   std::vector<std::string> out;
-  for (const auto& job : printer.jobs) out.emplace_back(job.begin(), job.end());
+  for (const auto& job : printer.jobs) out.emplace_back(job.bytes.begin(), job.bytes.end());
   return out;
 }
 
