@@ -80,6 +80,10 @@ TEST(TimeListWindow, CapturesTimesAndSeparatorsPrintsEachLineAndWritesTheListOnC
                 "                1. __________  00:00,10\n\r\n\r", "                2. __________  00:00,20\n\r\n\r",
                 "                3. __________  00:00,30\n\r\n\r", "                4. ZEITEN-TRENNER\n\r\n\r",
                 "                5. __________  00:00,50\n\r\n\r", "                6. __________  00:00,60\n\r\n\r"}));
+  // Each a line job of its own, so that a page printer gets them gathered;
+  // what is gathered goes when the window closes.
+  for (const platform::PrintJob& job : r.t.fake.printer.jobs) EXPECT_TRUE(job.line);
+  EXPECT_EQ(r.t.fake.printer.gatheredLinesSent, 1);
   const TimeList written = r.listFile();
   EXPECT_EQ(written.timeListCount, 6);
   EXPECT_EQ(written.timeListCursor, 1);

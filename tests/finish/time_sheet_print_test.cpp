@@ -59,6 +59,7 @@ TEST(PrintTimeSheetDialog, PrintsFromTheNumberTypedThreeEntriesALine) {
     play(r.t.backend, c.script);
     PrintTimeSheetDialog(r.t.program());
     EXPECT_EQ(jobs(r.t.fake.printer), std::vector<std::string>{c.printed});
+    EXPECT_FALSE(r.t.fake.printer.jobs.front().line);
     EXPECT_TRUE(r.t.messages().empty());
     EXPECT_EQ(r.t.console.windowDepth(), 0);
   }
