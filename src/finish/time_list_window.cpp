@@ -77,19 +77,6 @@ void printCaptured(Program& program, const std::string& line) {
   TakeCriticalError(program.messages());
 }
 
-void capture(Program& program, const ui::Event& key) {
-  TimeList& list = program.timeList;
-  if (list.timeListCount >= kTimeListCapacity) {
-    MessageBox(program.messages(), msg::TimeListFull);
-    return;
-  }
-  // The reading comes first: it stands for the moment the key arrived.
-  ReadClockAtKey(program, key);
-  if (program.settings.beepOn) program.console.tone(650, 80);
-  appendTime(list, text(program.timeText));
-  printCaptured(program, capturedTimeLine(list.timeListCount, text(program.timeText)));
-}
-
 void separate(Program& program) {
   TimeList& list = program.timeList;
   if (appendSeparator(list) == TimeListChange::Full) {
@@ -119,7 +106,7 @@ bool saveIfAny(Program& program) { return program.timeList.timeListCount == 0 ||
 bool perform(Program& program, Action action, const ui::Event& e) {
   switch (action) {
     case Action::None: return false;
-    case Action::Capture: capture(program, e); return false;
+    case Action::Capture: CaptureTime(program, e); return false;
     case Action::Separator: separate(program); return false;
     case Action::Assign: assign(program); return false;
     case Action::Print: print(program); return false;
@@ -148,6 +135,19 @@ void closeWindow(Program& program) {
 }
 
 }  // namespace
+
+void CaptureTime(Program& program, const ui::Event& key) {
+  TimeList& list = program.timeList;
+  if (list.timeListCount >= kTimeListCapacity) {
+    MessageBox(program.messages(), msg::TimeListFull);
+    return;
+  }
+  // The reading comes first: it stands for the moment the key arrived.
+  ReadClockAtKey(program, key);
+  if (program.settings.beepOn) program.console.tone(650, 80);
+  appendTime(list, text(program.timeText));
+  printCaptured(program, capturedTimeLine(list.timeListCount, text(program.timeText)));
+}
 
 void TimeListWindow(Program& program) {
   openWindow(program);

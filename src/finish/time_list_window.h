@@ -11,10 +11,17 @@
 // after question 11. Each capture prints its line at once when the printer is
 // ready; the printed lines are the paper copy.
 
+#include "ui/console.h"
+
 namespace zrk {
 
 struct Program;
 
 void TimeListWindow(Program& program);
+
+// ENTER in the window: a new last entry with the race clock as it stood when
+// `key` arrived, the 650 Hz tone when the beep is on, and the entry's line
+// printed when the printer is ready. A full list shows message 41.
+void CaptureTime(Program& program, const ui::Event& key);
 
 }  // namespace zrk
