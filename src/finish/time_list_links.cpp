@@ -33,6 +33,18 @@ void ReadClockAtKey(Program& program, const ui::Event&) {
 
 bool TimeListPrinterReady(Program& program) { return program.host.printer.status() == platform::kPrinterReady; }
 
+void PrintCapturedLine(Program& program, std::string_view cp437) {
+  program.host.printer.write(cp437);
+  program.host.printer.endLineJob();
+  TakeCriticalError(program.messages());
+}
+
+void PrintSheet(Program& program, std::string_view cp437) {
+  program.host.printer.write(cp437);
+  program.host.printer.endJob();
+  TakeCriticalError(program.messages());
+}
+
 bool PlaceTimeListNumber(Program& program, int startNumber) {
   EventStore& store = program.store;
   const int k = recordWithStartNumber(store, startNumber);

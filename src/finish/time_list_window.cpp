@@ -69,12 +69,7 @@ Action actionOf(Program& program, const ui::Event& e) {
 
 // The line printed at once for a new entry, when the printer is ready.
 void printCaptured(Program& program, const std::string& line) {
-  if (!TimeListPrinterReady(program)) return;
-  // A line of its own: a printer with a driver gets such lines gathered into
-  // pages, sent when the window closes at the latest.
-  program.host.printer.write(line);
-  program.host.printer.endLineJob();
-  TakeCriticalError(program.messages());
+  if (TimeListPrinterReady(program)) PrintCapturedLine(program, line);
 }
 
 void separate(Program& program) {

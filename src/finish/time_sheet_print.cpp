@@ -1,5 +1,8 @@
 #include "finish/time_sheet_print.h"
 
+#include <algorithm>
+#include <string>
+
 #include "app/messages.h"
 #include "app/program.h"
 #include "base/cp437.h"
@@ -99,15 +102,11 @@ void PrintTimeSheetDialog(Program& program) {
 
 void PrintTimeSheet(Program& program, int first) {
   const TimeList& list = program.timeList;
-  {
-    BusyNotice notice(program.console, "Drucke Zeitenliste!"_cp);
-    platform::PrinterPort& printer = program.host.printer;
-    for (int k = std::max(first, 1); k <= list.timeListCount; k += kEntriesPerLine)
-      printer.write(timeSheetLine(list, k));
-    printer.write("\n\r\f");
-    printer.endJob();
-  }
-  TakeCriticalError(program.messages());
+  std::string sheet;
+  for (int k = std::max(first, 1); k <= list.timeListCount; k += kEntriesPerLine) sheet += timeSheetLine(list, k);
+  sheet += "\n\r\f";
+  BusyNotice notice(program.console, "Drucke Zeitenliste!"_cp);
+  PrintSheet(program, sheet);
 }
 
 }  // namespace zrk

@@ -123,6 +123,18 @@ TEST(TimeListWindow, WithoutBeepNoToneAndWithoutAReadyPrinterNoLine) {
   EXPECT_TRUE(r.t.fake.printer.all().empty());
 }
 
+// The printer ran out of paper while taking the line: its message follows the
+// capture, and the time is kept.
+TEST(TimeListWindow, ADeviceErrorOfThePrintedLineIsShown) {
+  TimeListRun r;
+  play(r.t.backend, {K(key::Enter), K(key::Enter), K(key::Esc)});
+  r.at(3, [&] { r.t.fake.errors.record(msg::PrinterOutOfPaper); });
+  TimeListWindow(r.t.program());
+  EXPECT_EQ(r.t.messages(), std::vector<int>{msg::PrinterOutOfPaper});
+  EXPECT_EQ(r.entries(), std::vector<std::string>{"00:00,10"});
+  EXPECT_EQ(r.listFile().timeListCount, 1);
+}
+
 TEST(TimeListWindow, AFullListTakesNoMoreTimesNorSeparators) {
   TimeListRun r;
   r.writeListFile(std::vector<std::string>(kTimeListCapacity, "00:01,00"));
