@@ -27,8 +27,12 @@ void showPlacedRecord(Program& program, int k) {
 
 }  // namespace
 
-void ReadClockAtKey(Program& program, const ui::Event&) {
-  ReadClock(program.host.clock, program.settings.stopwatchMode, program.timeText);
+std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event&) { return std::nullopt; }
+
+void ReadClockAtKey(Program& program, const ui::Event& key) {
+  const std::optional<std::chrono::steady_clock::time_point> arrival = KeyArrival(key);
+  const platform::DateTime reading = arrival ? program.host.clock.readAt(*arrival) : program.host.clock.now();
+  setText(program.timeText, FormatClock(reading, program.settings.stopwatchMode));
 }
 
 bool TimeListPrinterReady(Program& program) { return program.host.printer.status() == platform::kPrinterReady; }

@@ -3,6 +3,8 @@
 // race clock at the moment a key arrived, the printer (its readiness and the
 // jobs the list prints) and the placing of a start number.
 
+#include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "ui/console.h"
@@ -10,6 +12,10 @@
 namespace zrk {
 
 struct Program;
+
+// When `key` arrived, by the host's steady clock; none while keys carry no
+// moment of their own, and the clock is then read when the key is handled.
+std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event& key);
 
 // Reads the race clock into program.timeText, in the stopwatch mode of the
 // settings, as it stood when `key` arrived: a tone, a redraw or a printed
