@@ -40,8 +40,8 @@ std::string padded(std::string_view value, int width) {
   return shown;
 }
 
-// One list row: the entry's text (or `replacement`), and on the marked row
-// the entry's number and ◄.
+// One list row: the text shown (an entry, or one of the end marks), and on
+// the marked row the entry's number and ◄.
 void drawRow(Program& program, int row, std::string_view shown, int number, bool marked) {
   ui::Screen& screen = program.console.screen();
   std::string label;
