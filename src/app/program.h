@@ -10,6 +10,7 @@
 #include "app/recovery_copy.h"
 #include "core/age_classes.h"
 #include "core/event_store.h"
+#include "core/printer_profile.h"
 #include "core/settings.h"
 #include "core/time_list.h"
 #include "platform/clock.h"
@@ -35,6 +36,11 @@ struct Program {
   // Where the recovery copy is kept; empty runs without one (most tests).
   std::filesystem::path recoveryDirectory;
   std::unique_ptr<RecoveryCopy> recovery;
+  PrinterProfile printerProfile;
+  // DRUCKER.INI was there at start-up but could not be read: program end
+  // leaves it as it is unless the profile was edited since.
+  bool printerProfileUnread = false;
+  int printerSetupCommand = 1;  // the command the printer set-up opens on
 
   TextSlot<11> timeText{};      // the latest clock reading or time being assigned
   bool stopwatchRunning = false;

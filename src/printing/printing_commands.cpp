@@ -1,5 +1,7 @@
 #include "printing/printing_commands.h"
 
+#include "printing/printer_setup_dialog.h"
+#include "printing/result_list.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -8,11 +10,17 @@ namespace {
 constexpr CommandRow kRows[] = {
     {.code = cmd::IndexCard, .keys = {{{key::alt('K')}}}, .need = Need::Records, .grey = MenuGrey::UntilRecords},
     {.code = cmd::Report, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::ResultList, .keys = {{{key::F(6), Need::Placed}}}, .need = Need::Placed, .grey = MenuGrey::Placed},
+    {.code = cmd::ResultList,
+     .keys = {{{key::F(6), Need::Placed}}},
+     .need = Need::Placed,
+     .grey = MenuGrey::Placed,
+     .run = [](Program& p, const CommandArgs&) { PrintResultList(p); }},
     {.code = cmd::ClassList, .need = Need::Placed, .grey = MenuGrey::Placed},
     {.code = cmd::NumberList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
     {.code = cmd::AlphaList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::PrinterSetup, .keys = {{{key::CtrlQ}, {key::alt('Q')}}}},
+    {.code = cmd::PrinterSetup,
+     .keys = {{{key::CtrlQ}, {key::alt('Q')}}},
+     .run = [](Program& p, const CommandArgs&) { PrinterSetupDialog(p); }},
 };
 
 }  // namespace

@@ -49,9 +49,9 @@ void handleZone(Program& program, const ui::AppEvent& event) {
   if (event.code == kIndexCardZone) return Dispatch(program, cmd::IndexCard);
   if (event.code == kMergeZone) return Dispatch(program, cmd::DirectMerge);
   if (event.code >= 0 && event.code < kEntryFieldCount) {
-    if (program.store.count == 0) return Dispatch(program, cmd::NewEntries);
     const EntryFieldPlace& place = kEntryFields[static_cast<std::size_t>(event.code)];
-    Dispatch(program, cmd::EditFromField, event.code + 1, event.col - place.col);
+    const int command = program.store.count == 0 ? cmd::NewEntries : cmd::EditFromField;
+    Dispatch(program, command, event.code + 1, event.col - place.col);
   }
 }
 

@@ -19,7 +19,7 @@ ui::ZoneSet MainScreenZones();
 std::optional<int> CommandForKey(const Program& program, int key);
 
 // Carries out command `code`. `field` and `column` say where an edit from a
-// clicked field starts (command 201).
+// clicked field starts (commands 21 and 201).
 void Dispatch(Program& program, int code, int field = 1, int column = 0);
 
 // Runs until a command asks to quit.

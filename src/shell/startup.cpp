@@ -18,6 +18,7 @@
 #include "shell/settings_io.h"
 #include "shell/age_class_file.h"
 #include "app/status_line.h"
+#include "printing/printer_profile_file.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -60,6 +61,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   loadSettingsFile(program);
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
+  LoadPrinterProfile(program);
   if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
   OfferRecoveryCopy(program);
   if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
@@ -76,6 +78,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
 void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
   if (program.stopwatchRunning) TimeDialog(program);
+  SavePrinterProfile(program);
   if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
 }
 

@@ -41,5 +41,28 @@ TEST(RegistrationCommands, F5FindsStrgODeletesF7Names) {
   EXPECT_EQ(t.console.windowDepth(), 0);
 }
 
+// The first entry of an empty, nameless event asks for its name first: a
+// cancelled title dialog starts no entries, a named event goes on to the form.
+TEST(RegistrationCommands, NewEntriesNameAnEmptyNamelessEventFirst) {
+  {
+    TestProgram t;
+    t.startUp();
+    t.backend.key(key::F(1)).key(key::Esc);  // the title dialog, cancelled
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t->store.count, 0);
+    EXPECT_EQ(text(t->store.header.DATEI), "");
+  }
+  {
+    TestProgram t({.keepFrames = true});
+    t.startUp();
+    t.backend.key(key::F(1)).key(key::alt('L')).type("lauf").key(key::Enter);  // named
+    t.backend.type("17").key(key::Enter).type("Kurz").key(key::Esc);  // the form: one field, then ESC
+    RunCommandLoop(t.program());
+    EXPECT_EQ(text(t->store.header.DATEI), std::string(text(t->store.header.JAHR)) + "LAUF");
+    EXPECT_TRUE(t.backend.everShown(35, 4, "17"));  // the form took the start number
+    EXPECT_EQ(t->store.count, 0);                   // ESC dropped the record being typed
+  }
+}
+
 }  // namespace
 }  // namespace zrk

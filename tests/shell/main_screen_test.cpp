@@ -397,6 +397,9 @@ TEST(Startup, ADateBefore1993AsksForTheDate) {
 TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
   TestProgram t;
   t.startUp();
+  // The printer profile, saved just before, stays as it is, so the fault
+  // meets ZRK.INI.
+  t->printerProfileUnread = true;
   {
     const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
     t.backend.key(key::Enter);  // closes message 22

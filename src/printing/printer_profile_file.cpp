@@ -1,0 +1,62 @@
+#include "printing/printer_profile_file.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "app/messages.h"
+#include "app/program.h"
+#include "app/program_file_writer.h"
+#include "base/cp437.h"
+#include "core/file_bytes.h"
+#include "core/printer_profile.h"
+#include "platform/dos_path.h"
+
+namespace zrk {
+namespace {
+
+// Whether anything stands under the name (a file without permission, a
+// directory, or a name that cannot even be looked at).
+bool somethingThere(const std::filesystem::path& hostPath) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(hostPath, error);
+  if (error && error != std::errc::no_such_file_or_directory) return true;
+  return std::filesystem::exists(status);
+}
+
+// The profile as a failed load leaves it.
+bool unchangedSinceFailedLoad(const PrinterProfile& profile) {
+  PrinterProfile empty;
+  setNoPrinterProfile(empty);
+  return encodePrinterProfile(profile) == encodePrinterProfile(empty);
+}
+
+}  // namespace
+
+bool LoadPrinterProfile(Program& program) {
+  const MessageContext context = program.messages();
+  PrinterProfile& profile = program.printerProfile;
+  const platform::MappedPath path = platform::mapDosPathRecording(kPrinterProfileFileName, context.errors);
+  FileBytes file;
+  if (path.ok) file = readFileBytes(path.host, kPrinterProfileFileSize, context.errors);
+  if (file.status != FileRead::Ok) {
+    program.printerProfileUnread = path.ok && (file.status == FileRead::ReadError || somethingThere(path.host));
+    setNoPrinterProfile(profile);
+    TakeCriticalError(context);
+    return false;
+  }
+  {
+    BusyNotice notice(program.console, "Öffne DRUCKER.INI!"_cp);
+    decodePrinterProfile(file.bytes, profile);
+  }
+  TakeCriticalError(context);
+  return true;
+}
+
+bool SavePrinterProfile(Program& program) {
+  if (program.printerProfileUnread && unchangedSinceFailedLoad(program.printerProfile)) return false;
+  const auto image = encodePrinterProfile(program.printerProfile);
+  const ProgramFile file{.dosPath = kPrinterProfileFileName, .bytes = image, .busyText = "Speichere DRUCKER.INI!"_cp};
+  return WriteProgramFile(program.messages(), program.host.disk, file) == FileWritten::Saved;
+}
+
+}  // namespace zrk

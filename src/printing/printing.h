@@ -1,0 +1,17 @@
+#pragma once
+// What printing offers the other subsystems:
+// - PrinterReady: the readiness test every print job makes before it prints
+//   anything (message 38 is the caller's when it fails);
+// - SendPrinterCommand, PrintText, EndPrintJob, EndLinePrintJob: a print
+//   command's bytes and the end of its job, with the device error that came
+//   with it;
+// - BeginCondensedPrint, EndCondensedPrint: the bracket around the report;
+// - ListStartPrompt and PagedList with ListPage and PagedListEntries: the
+//   start prompt and the page scheme of every paged list;
+// - PrinterSetupDialog: the set-up of the printer profile, returning the
+//   command that was current when it was left with OK.
+
+#include "printing/list_start_prompt.h"
+#include "printing/paged_list.h"
+#include "printing/printer_control.h"
+#include "printing/printer_setup_dialog.h"

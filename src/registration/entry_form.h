@@ -1,0 +1,45 @@
+#pragma once
+// The entry form: the thirteen value fields of the entry screen edited in
+// place. New-entry mode appends records one after another until the operator
+// leaves; edit mode changes the record on screen. Both share one field
+// editor, which applies each field's rules as the field is left: the start
+// number and year-of-birth checks, the age class, copying from the previous
+// record, the clubs on the function keys, the manual age classes and the
+// archive lookup.
+//
+// Every field is written back to the record when it is left, whatever ended
+// the input. A field the operator left as it was shown keeps the record's own
+// bytes (a damaged file's lower-case sex letter or overlong club stays as it
+// came); a changed one is stored in its input kind's form. The form starts in
+// overwrite mode; the insert state carries over from field to field and is
+// the caller's again when the form ends.
+
+#include "ui/console.h"
+
+namespace zrk {
+
+struct Program;
+
+// Where the input of a field starts.
+struct FieldStart {
+  int column = 0;         // the cursor's offset in the field, used when it lies inside
+  bool atColumn = false;  // the column was given (a click, or the start of a mode);
+                          // else the field's own start (JG: birthYearCursor)
+};
+
+// Edits field 1..13 of record k with that field's rules and returns the key
+// or click that ended the input. An archive hit in VORNAME returns as PgDn.
+ui::Event EditEntryField(Program& program, int k, int field, FieldStart start = {});
+
+// New-entry mode from field `startField` (1..11; any other starts at 1) with
+// the cursor at `startColumn`. Needs room for a record. Ends with count and
+// current on the last record kept; the caller shows it and refreshes the
+// menu states.
+void NewEntryForm(Program& program, int startField = 1, int startColumn = 0);
+
+// Edit mode on the current record from field `startField` (1..13) with the
+// cursor at `startColumn`. A click on a field ends the mode and starts it
+// anew in that field, as the main screen does with such a click.
+void EditEntryForm(Program& program, int startField = 1, int startColumn = 0);
+
+}  // namespace zrk
