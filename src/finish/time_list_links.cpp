@@ -35,20 +35,6 @@ void ReadClockAtKey(Program& program, const ui::Event& key) {
   setText(program.timeText, FormatClock(reading, program.settings.stopwatchMode));
 }
 
-bool TimeListPrinterReady(Program& program) { return program.host.printer.status() == platform::kPrinterReady; }
-
-void PrintCapturedLine(Program& program, std::string_view cp437) {
-  program.host.printer.write(cp437);
-  program.host.printer.endLineJob();
-  TakeCriticalError(program.messages());
-}
-
-void PrintSheet(Program& program, std::string_view cp437) {
-  program.host.printer.write(cp437);
-  program.host.printer.endJob();
-  TakeCriticalError(program.messages());
-}
-
 bool PlaceTimeListNumber(Program& program, int startNumber) {
   EventStore& store = program.store;
   const int k = recordWithStartNumber(store, startNumber);

@@ -13,6 +13,7 @@
 #include "finish/time_list_links.h"
 #include "finish/time_list_screen.h"
 #include "finish/time_sheet_print.h"
+#include "printing/printing.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -67,9 +68,12 @@ Action actionOf(Program& program, const ui::Event& e) {
   }
 }
 
-// The line printed at once for a new entry, when the printer is ready.
+// The line printed at once for a new entry, when the printer is ready: a
+// job of its own, which a printer with a driver gets gathered into pages.
 void printCaptured(Program& program, const std::string& line) {
-  if (TimeListPrinterReady(program)) PrintCapturedLine(program, line);
+  if (!PrinterReady(program)) return;
+  PrintText(program, line);
+  EndLinePrintJob(program);
 }
 
 void separate(Program& program) {

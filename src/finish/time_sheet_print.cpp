@@ -7,7 +7,8 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/time_list.h"
-#include "finish/time_list_links.h"
+#include "core/printer_profile.h"
+#include "printing/printing.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
 #include "ui/window.h"
@@ -62,7 +63,7 @@ bool tryToPrint(Program& program, int& number) {
     number = 1;
     return false;
   }
-  if (!TimeListPrinterReady(program)) {
+  if (!PrinterReady(program)) {
     MessageBox(program.messages(), msg::PrinterNotReady);
     return false;
   }
@@ -102,11 +103,17 @@ void PrintTimeSheetDialog(Program& program) {
 
 void PrintTimeSheet(Program& program, int first) {
   const TimeList& list = program.timeList;
-  std::string sheet;
-  for (int k = std::max(first, 1); k <= list.timeListCount; k += kEntriesPerLine) sheet += timeSheetLine(list, k);
-  sheet += "\n\r\f";
   BusyNotice notice(program.console, "Drucke Zeitenliste!"_cp);
-  PrintSheet(program, sheet);
+  // The event's title in bold, as every printed list begins.
+  SendPrinterCommand(program, kBoldOnCommand);
+  PrintText(program, "   " + std::string(text(program.store.header.TITEL)) + std::string(kPrintedLineEnd));
+  SendPrinterCommand(program, kBoldOffCommand);
+  PrintText(program, kPrintedLineEnd);
+  for (int k = std::max(first, 1); k <= list.timeListCount; k += kEntriesPerLine)
+    PrintText(program, timeSheetLine(list, k));
+  PrintText(program, kPrintedLineEnd);
+  PrintText(program, std::string_view(&kFormFeed, 1));
+  EndPrintJob(program);
 }
 
 }  // namespace zrk

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/printer_profile.h"
 #include "support/input_script.h"
 #include "time_list_fixture.h"
 #include "ui/keys.h"
@@ -23,11 +24,31 @@ using test::TimeListRun;
 
 constexpr int kOkCol = 35, kCancelCol = 46, kButtonRow = 15;
 
+// The event's title between the profile's "FETT" (ESC E) and "FETT!"
+// (ESC F), a blank line, the entries' lines, a line end and a form feed.
 std::string sheet(const std::vector<std::string>& lines) {
-  std::string out;
+  std::string out = "\x1b" "E   Volkslauf am See\n\r\x1b" "F\n\r";
   for (const std::string& l : lines) out += l + "\n\r\n\r";
   return out + "\n\r\f";
 }
+
+void setCommand(PrinterProfile& profile, int k, std::string_view name, std::uint8_t second) {
+  PrinterCommand& c = profile.command(k);
+  setText(c.name, name);
+  c.bytes.fill(kUnusedCommandByte);
+  c.bytes[0] = 27;
+  c.bytes[1] = second;
+}
+
+// A times list in a program with a titled event and bold print in its
+// printer profile.
+struct SheetRun : TimeListRun {
+  explicit SheetRun(test::TestProgramOptions options = {}) : TimeListRun(options) {
+    setText(t->store.header.TITEL, "Volkslauf am See"_cp);
+    setCommand(t->printerProfile, 1, "FETT", 'E');
+    setCommand(t->printerProfile, 2, "FETT!", 'F');
+  }
+};
 
 std::vector<std::string> jobs(const platform::MemoryPrinter& printer) {
   std::vector<std::string> out;
@@ -54,7 +75,7 @@ TEST(PrintTimeSheetDialog, PrintsFromTheNumberTypedThreeEntriesALine) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TimeListRun r;
+    SheetRun r;
     r.setList({"00:01,00", "-TRENNER-", "00:03,00", "00:04,00", "NEUE ZEIT"});
     play(r.t.backend, c.script);
     PrintTimeSheetDialog(r.t.program());
@@ -66,7 +87,7 @@ TEST(PrintTimeSheetDialog, PrintsFromTheNumberTypedThreeEntriesALine) {
 }
 
 TEST(PrintTimeSheetDialog, TheDialogAndItsNotice) {
-  TimeListRun r(test::kFileTest);
+  SheetRun r(test::kFileTest);
   r.setList({"00:01,00"});
   play(r.t.backend, {K(key::Enter)});
   PrintTimeSheetDialog(r.t.program());
@@ -79,7 +100,7 @@ TEST(PrintTimeSheetDialog, TheDialogAndItsNotice) {
 }
 
 TEST(PrintTimeSheetDialog, ANumberAboveTheCountIsRefusedAndTheFieldReturnsToOne) {
-  TimeListRun r;
+  SheetRun r;
   r.setList({"00:01,00", "00:02,00"});
   play(r.t.backend, {K(key::Del), T("3"), K(key::Enter), K(key::Enter), K(key::Enter)});
   PrintTimeSheetDialog(r.t.program());
@@ -90,7 +111,7 @@ TEST(PrintTimeSheetDialog, ANumberAboveTheCountIsRefusedAndTheFieldReturnsToOne)
 }
 
 TEST(PrintTimeSheetDialog, APrinterNotReadyShowsMessage38AndTheDialogStays) {
-  TimeListRun r;
+  SheetRun r;
   r.setList({"00:01,00"});
   r.t.fake.printer.statusByte = 0xB0;  // ready plus paper-out
   play(r.t.backend, {K(key::Enter), K(key::Enter), K(key::Esc)});
@@ -103,7 +124,7 @@ TEST(PrintTimeSheetDialog, APrinterNotReadyShowsMessage38AndTheDialogStays) {
 TEST(PrintTimeSheetDialog, LeftWithoutPrinting) {
   for (const std::vector<Input>& script :
        {std::vector<Input>{K(key::Esc)}, {K(key::CtrlC)}, {T("1"), C(kCancelCol, kButtonRow)}}) {
-    TimeListRun r;
+    SheetRun r;
     r.setList({"00:01,00"});
     play(r.t.backend, script);
     PrintTimeSheetDialog(r.t.program());
