@@ -12,8 +12,9 @@ struct Program;
 // ESC, Strg_C and "< Abbruch >" close it without printing.
 void PrintTimeSheetDialog(Program& program);
 
-// Prints entries `first`..count three a line under the notice
-// "Drucke Zeitenliste!", then a line end and a form feed, as one job.
+// Prints, under the notice "Drucke Zeitenliste!" and as one job, the
+// event's title in bold ("FETT", "   TITEL", "FETT!") and a blank line,
+// entries `first`..count three a line, then a line end and a form feed.
 void PrintTimeSheet(Program& program, int first);
 
 }  // namespace zrk
