@@ -3,13 +3,13 @@
 #include <optional>
 #include <span>
 
-#include "app/entry_screen.h"
 #include "app/messages.h"
 #include "app/program.h"
 #include "app/status_line.h"
 #include "core/time_list.h"
+#include "finish/finish.h"
+#include "finish/left_entry_screen.h"
 #include "finish/stopwatch.h"
-#include "finish/time_list_links.h"
 #include "finish/time_list_screen.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -72,14 +72,6 @@ struct AssignState {
 
 TimeList& listOf(AssignState& s) { return s.program.timeList; }
 
-// The placing redraws the record on the entry screen, which stands moved
-// left beside the window here.
-void placeBesideWindow(Program& program, int startNumber) {
-  const ui::Screen before = program.console.screen();
-  PlaceTimeListNumber(program, startNumber);
-  ShowRecordBesideWindow(program, before);
-}
-
 // ENTER: the time at the cursor to the start number typed.
 void assign(AssignState& s) {
   TimeList& list = listOf(s);
@@ -91,7 +83,7 @@ void assign(AssignState& s) {
       MessageBox(s.program.messages(), msg::StartNumberTooHigh);
     } else if (check == AssignCheck::Ok) {
       s.program.timeText = list.entry(list.timeListCursor);
-      if (s.number > 0) placeBesideWindow(s.program, s.number);
+      if (s.number > 0) PlaceStartNumber(s.program, s.number);
     }
     s.number = 0;
   }
@@ -236,10 +228,9 @@ void ReassignTimes(Program& program) {
     return;
   }
   if (!AskYesNo(program.messages(), ask::ReassignTimes)) return;
-  const ui::Screen before = program.console.screen();
   const Reassignment given = reassignTimes(program.timeList, program.store);
   if (given.lastRecord == 0) return;
-  ShowRecordBesideWindow(program, before);
+  ShowRecordLeft(program, given.lastRecord);
   DrawStatusLine(program);
 }
 

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/entry_screen.h"
 #include "app/messages.h"
 #include "app/program.h"
 #include "core/time_list.h"
@@ -74,14 +73,6 @@ void OpenTimeListWindow(Program& program) {
   drawScrollBar(program, -1);
   ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kColour);
   console.write(kCancelColumn, kCancelRow, button::kCancel, kColour);
-}
-
-void ShowRecordBesideWindow(Program& program, const ui::Screen& before) {
-  ShowRecordMovedLeft(program, program.store.current, kEntryScreenMove);
-  ui::Screen& screen = program.console.screen();
-  const ui::Rect area = ui::shadowedArea(kWindow);
-  for (int row = area.top; row <= area.bottom; ++row)
-    for (int col = area.left; col <= area.right; ++col) screen.setCell(col, row, before.cell(col, row));
 }
 
 void ShowCaptureView(Program& program) {

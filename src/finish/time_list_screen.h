@@ -17,10 +17,6 @@ struct Program;
 
 namespace timelist {
 
-// The entry screen stands this far left while the window is open, so that
-// its values stay visible beside it.
-inline constexpr int kEntryScreenMove = 12;
-
 inline constexpr ui::Rect kWindow{52, 4, 75, 20};
 inline constexpr int kBoxColumn = 59;
 inline constexpr int kBoxTop = 5;
@@ -56,12 +52,6 @@ void RefusalBeep(Program& program);
 // Opens the window over the shifted entry screen and draws what stays: the
 // box, the scroll bar without a mark, the divider and "< Abbruch >".
 void OpenTimeListWindow(Program& program);
-
-// The entry screen moved left with the current record, as it stands beside
-// the window; the window's cells (its shadow included) as they were in
-// `before`, whatever was drawn over them since (a placing redraws the
-// record).
-void ShowRecordBesideWindow(Program& program, const ui::Screen& before);
 
 // The last ten entries, the newest on the bottom row with its number and the
 // mark; "»»»ZEIT«««" there for an empty list. The start-number row is blank

@@ -9,8 +9,9 @@
 #include "core/time_list.h"
 #include "finish/assign_times.h"
 #include "finish/stopwatch.h"
+#include "finish/left_entry_screen.h"
 #include "finish/time_list_file.h"
-#include "finish/time_list_links.h"
+#include "finish/key_clock.h"
 #include "finish/time_list_screen.h"
 #include "finish/time_sheet_print.h"
 #include "printing/printing.h"
@@ -119,7 +120,7 @@ bool perform(Program& program, Action action, const ui::Event& e) {
 
 void openWindow(Program& program) {
   clearTimeList(program.timeList);
-  ShowRecordMovedLeft(program, program.store.current, kEntryScreenMove);
+  ShowEntryScreenLeft(program, program.store.current);
   OpenTimeListWindow(program);
   program.console.pushZones(captureZones());
   LoadTimeList(program);
@@ -142,7 +143,7 @@ void CaptureTime(Program& program, const ui::Event& key) {
     return;
   }
   // The reading comes first: it stands for the moment the key arrived.
-  ReadClockAtKey(program, key);
+  ReadClockAtKey(program, KeyArrival(key));
   if (program.settings.beepOn) program.console.tone(650, 80);
   appendTime(list, text(program.timeText));
   printCaptured(program, capturedTimeLine(list.timeListCount, text(program.timeText)));

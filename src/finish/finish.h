@@ -1,0 +1,27 @@
+#pragma once
+// What the finish offers the other subsystems.
+
+namespace zrk {
+
+struct Program;
+
+// Places the first record in table order whose start number is
+// `startNumber` (above 0) with program.timeText as its time: the next
+// overall place, the next rank in the record's class, ZEIT an exact copy of
+// the time text. 1 when placed: the record becomes current and is shown on
+// the entry screen moved left beside the finish window, the status line
+// redrawn, and the times list's cursor moves on by one. 0 otherwise:
+// message 39 when no record has the number; message 40 after showing the
+// participant when it is placed already (place, rank and time stay). A
+// number of 0 or below places nobody and shows nothing.
+int PlaceStartNumber(Program& program, int startNumber);
+
+// Places everybody anew by their times, fewest seconds first (of equal
+// times the record latest in the table first); records without a time or
+// with 0 seconds stay unplaced, ZEIT is not changed. Class ranks are counted
+// afresh. Message 54 once for every time over the limit, which counts as 61
+// seconds. The status line says what runs; the current record (the last one
+// placed) is shown at the normal columns afterwards.
+void PlaceByTimes(Program& program);
+
+}  // namespace zrk
