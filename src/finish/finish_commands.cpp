@@ -5,6 +5,7 @@
 #include "finish/correction_dialog.h"
 #include "finish/placing_dialogs.h"
 #include "finish/stopwatch.h"
+#include "finish/time_list_window.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -28,7 +29,10 @@ constexpr CommandRow kRows[] = {
      .grey = MenuGrey::UntilRecords,
      .run = [](Program& p, const CommandArgs&) { ManualPlacingDialog(p); },
      .refreshMenus = true},
-    {.code = cmd::TimeList, .keys = {{{key::F(3)}, {key::alt('Z')}}}},
+    {.code = cmd::TimeList,
+     .keys = {{{key::F(3)}, {key::alt('Z')}}},
+     .run = [](Program& p, const CommandArgs&) { TimeListWindow(p); },
+     .refreshMenus = true},
     // Every correction may change `placed` (placing by times can leave nobody placed).
     {.code = cmd::Correction,
      .keys = {{{key::CtrlX}}},

@@ -1,0 +1,36 @@
+#include "finish/time_list_file.h"
+
+#include "app/messages.h"
+#include "app/program.h"
+#include "app/program_file_writer.h"
+#include "base/cp437.h"
+#include "core/file_bytes.h"
+#include "core/time_list.h"
+#include "platform/dos_path.h"
+
+namespace zrk {
+
+void LoadTimeList(Program& program) {
+  clearTimeList(program.timeList);
+  const MessageContext context = program.messages();
+  const platform::MappedPath path = platform::mapDosPathRecording(kTimeListFileName, context.errors);
+  FileBytes file;
+  if (path.ok) file = readFileBytes(path.host, kTimeListFileMaxSize, context.errors);
+  // After a read error the list stays empty rather than holding a part of the
+  // file: an empty list is never written, so the file is not cut short.
+  if (file.status == FileRead::Ok) decodeTimeList(file.bytes, program.timeList);
+  TakeCriticalError(context);
+}
+
+bool SaveTimeList(Program& program) {
+  const std::vector<std::uint8_t> bytes = encodeTimeList(program.timeList);
+  const ProgramFile file{.dosPath = kTimeListFileName,
+                         .bytes = bytes,
+                         .headLength = kTimeListHeadSize,
+                         .busyText = "Speichere Zeitenliste!"_cp,
+                         .failMessage = msg::TimeListNotSaved,
+                         .spaceNeeded = timeListSpaceNeeded(program.timeList)};
+  return WriteProgramFile(program.messages(), program.host.disk, file) == FileWritten::Saved;
+}
+
+}  // namespace zrk

@@ -1,0 +1,19 @@
+#pragma once
+// ZRK.LST in the current directory: loading it into program.timeList and
+// writing it back (the layout and its repairs are in core/time_list.h).
+
+namespace zrk {
+
+struct Program;
+
+// Empties the list, then reads ZRK.LST with its repairs. A missing file
+// leaves the list empty without a message; a pending device error is shown.
+void LoadTimeList(Program& program);
+
+// Writes ZRK.LST under the notice "Speichere Zeitenliste!": too little free
+// space shows message 29, a file that cannot be written message 42 (or the
+// device error instead of either). The previous file stays as it was when
+// anything fails. True when the whole list was written.
+bool SaveTimeList(Program& program);
+
+}  // namespace zrk

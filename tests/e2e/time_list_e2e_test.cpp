@@ -1,0 +1,102 @@
+// The real program at the finish line: the times window opened with F3,
+// thirty ENTERs at ten a second, then a burst of five. Every key must be
+// there, each with the race clock of the moment it arrived: consecutive
+// times a tenth apart, the burst within five hundredths, although each
+// capture beeps for 80 ms.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/race_time.h"
+#include "core/settings_file.h"
+#include "core/time_list.h"
+#include "support/tmux_session.h"
+
+namespace zrk {
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kSteadyKeys = 30;
+constexpr int kBurstKeys = 5;
+constexpr auto kInterval = std::chrono::milliseconds(100);
+
+std::string bytesOf(std::span<const std::uint8_t> bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+// Hundredths in the clock readings (mode 3: MM:SS,hh), the beep on.
+std::string settingsFile() {
+  Settings settings;
+  settings.stopwatchMode = 3;
+  settings.beepOn = true;
+  return bytesOf(encodeSettings(settings));
+}
+
+std::string readWhole(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The seconds from one reading to the next; MM:SS,hh shows no hour, so a
+// step across it is taken modulo the hour.
+double secondsBetween(std::string_view earlier, std::string_view later) {
+  const double step = TimeToSecondsUnchecked(later) - TimeToSecondsUnchecked(earlier);
+  return std::fmod(step + 3600.0, 3600.0);
+}
+
+TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrivedAt) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  test::TmuxOptions options;
+  options.files = {{"ZRK.INI", settingsFile()}};
+  test::TmuxSession app(options);
+  ASSERT_TRUE(app.started()) << app.error();
+  ASSERT_TRUE(app.waitForText("Datum :", 24)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"F3"}));
+  ASSERT_TRUE(app.waitForText("»»»ZEIT«««", 15)) << app.dump();
+
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kSteadyKeys; ++i) {
+    std::this_thread::sleep_until(start + i * kInterval);
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+  }
+  std::this_thread::sleep_until(start + kSteadyKeys * kInterval);
+  ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"}));  // one write
+  ASSERT_TRUE(app.waitForText("35.", 15, std::chrono::seconds(10))) << app.dump();
+
+  // ESC writes ZRK.LST and closes the window.
+  ASSERT_TRUE(app.sendKeys({"Escape"}));
+  const fs::path file = app.workDir() / "ZRK.LST";
+  ASSERT_TRUE(app.waitUntil([&] { return fs::exists(file); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return app.dump().find("»»»") == std::string::npos; })) << app.dump();
+  const std::string bytes = readWhole(file);
+  TimeList list;
+  decodeTimeList(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list);
+  ASSERT_EQ(list.timeListCount, kSteadyKeys + kBurstKeys);
+
+  std::string times;
+  for (int k = 1; k <= list.timeListCount; ++k) times += std::string(timeListEntryText(list, k)) + " ";
+  for (int k = 2; k <= kSteadyKeys; ++k) {
+    const double step = secondsBetween(timeListEntryText(list, k - 1), timeListEntryText(list, k));
+    EXPECT_NEAR(step, 0.10, 0.04) << "between entries " << k - 1 << " and " << k << ": " << times;
+  }
+  const double burst = secondsBetween(timeListEntryText(list, kSteadyKeys + 1),
+                                      timeListEntryText(list, kSteadyKeys + kBurstKeys));
+  EXPECT_LE(burst, 0.05) << "the burst: " << times;
+
+  // No entries in the store: Strg_C ends the program without a question.
+  ASSERT_TRUE(app.sendKeys({"C-c"}));
+  EXPECT_TRUE(app.waitForExit()) << app.dump();
+}
+
+}  // namespace
+}  // namespace zrk

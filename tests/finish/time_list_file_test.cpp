@@ -1,0 +1,133 @@
+// ZRK.LST loaded into the program's list and written back through the
+// program-file writer: the repairs, the missing file, and every failure
+// leaving the previous file as it was.
+#include "finish/time_list_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/file_bytes.h"
+#include "platform/atomic_file.h"
+#include "support/fake_host.h"
+#include "time_list_fixture.h"
+#include "ui/keys.h"
+
+namespace zrk {
+namespace {
+
+using platform::WriteFault;
+using test::TimeListRun;
+
+std::string head(int count, int cursor) {
+  return {static_cast<char>(count & 0xFF), static_cast<char>((count >> 8) & 0xFF), static_cast<char>(cursor & 0xFF),
+          static_cast<char>((cursor >> 8) & 0xFF)};
+}
+
+std::string entryBytes(std::string_view text) {
+  std::string e(text);
+  e.resize(kTimeListEntrySize, '\0');
+  return e;
+}
+
+TEST(LoadTimeList, RepairsCountCursorAndUnterminatedEntries) {
+  TimeListRun r;
+  // Count 1200 and cursor 1500; the file holds 1200 entries, each 11 bytes
+  // without a NUL.
+  std::string file = head(1200, 1500);
+  for (int k = 0; k < 1200; ++k) file += "ABCDEFGHIJK";
+  r.t.dir.writeFile("ZRK.LST", file);
+  LoadTimeList(r.t.program());
+  const TimeList& list = r.t->timeList;
+  EXPECT_EQ(list.timeListCount, 999);
+  EXPECT_EQ(list.timeListCursor, 1);
+  EXPECT_EQ(timeListEntryText(list, 999), "ABCDEFGHIJ");
+  EXPECT_TRUE(r.t.messages().empty());
+}
+
+TEST(LoadTimeList, KeepsACursorWithinTheListAndReadsAShortFileAsFarAsItGoes) {
+  TimeListRun r;
+  r.t.dir.writeFile("ZRK.LST", head(5, 3) + entryBytes("00:01,00") + entryBytes("-TRENNER-") + "00:0");
+  LoadTimeList(r.t.program());
+  EXPECT_EQ(r.entries(), (std::vector<std::string>{"00:01,00", "-TRENNER-"}));
+  EXPECT_EQ(r.t->timeList.timeListCursor, 3);
+}
+
+TEST(LoadTimeList, AMissingFileGivesAnEmptyListWithoutAMessage) {
+  TimeListRun r;
+  r.setList({"00:01,00"}, 2);
+  LoadTimeList(r.t.program());
+  EXPECT_EQ(r.t->timeList.timeListCount, 0);
+  EXPECT_EQ(r.t->timeList.timeListCursor, 1);
+  EXPECT_EQ(text(r.t->timeList.entry(1)), kBlankEntry);
+  EXPECT_TRUE(r.t.messages().empty());
+}
+
+// A file that cannot be read to its end is not taken in part: writing the
+// part back would cut the file short.
+TEST(LoadTimeList, AReadErrorShowsItsMessageAndLeavesTheListEmpty) {
+  TimeListRun r;
+  r.t.dir.writeFile("ZRK.LST", head(2, 1) + entryBytes("00:01,00") + entryBytes("00:02,00"));
+  r.t.backend.key(key::Enter);  // closes message 11
+  injectReadFault({EIO, 18});  // the head, one whole entry and a part
+  LoadTimeList(r.t.program());
+  clearReadFault();
+  EXPECT_EQ(r.t->timeList.timeListCount, 0);
+  EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
+}
+
+TEST(SaveTimeList, WritesTheHeadAndTheEntriesNulPadded) {
+  TimeListRun r;
+  r.setList({"00:01,00", "-TRENNER-", "NEUE ZEIT"}, 2);
+  ASSERT_TRUE(SaveTimeList(r.t.program()));
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST"),
+            head(3, 2) + entryBytes("00:01,00") + entryBytes("-TRENNER-") + entryBytes("NEUE ZEIT"));
+  EXPECT_TRUE(r.t.messages().empty());
+}
+
+TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
+  struct Case {
+    const char* name;
+    std::uint32_t freeBytes;
+    WriteFault::Step step;
+    int err;
+    int message;
+  };
+  // 3 entries need 11 x 3 + 10 = 43 bytes.
+  const Case cases[] = {
+      {"too little space", 42, WriteFault::Step::None, 0, msg::NoSpace},
+      {"not created", 0xFFFFFFFFu, WriteFault::Step::Create, EACCES, msg::TimeListNotSaved},
+      {"write-protected", 0xFFFFFFFFu, WriteFault::Step::Create, EROFS, msg::WriteProtected},
+      {"write error", 0xFFFFFFFFu, WriteFault::Step::Write, EIO, msg::WriteError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TimeListRun r;
+    r.t.dir.writeFile("ZRK.LST", "previous");
+    r.t.fake.disk.available = c.freeBytes;
+    r.setList({"00:01,00", "00:02,00", "00:03,00"});
+    r.t.backend.key(key::Enter);  // closes the message
+    bool saved = true;
+    {
+      const test::ScopedWriteFault fault(c.step, c.err);
+      saved = SaveTimeList(r.t.program());
+    }
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(r.t.messages(), std::vector<int>{c.message});
+    EXPECT_EQ(r.t.dir.readFile("ZRK.LST"), "previous");
+    EXPECT_EQ(r.t.dir.listing(), (std::vector<std::string>{"ZRK.INI", "ZRK.LST"}));
+  }
+}
+
+TEST(SaveTimeList, EnoughSpaceIsElevenBytesAnEntryAndTen) {
+  TimeListRun r;
+  r.t.fake.disk.available = 43;
+  r.setList({"00:01,00", "00:02,00", "00:03,00"});
+  EXPECT_TRUE(SaveTimeList(r.t.program()));
+  EXPECT_TRUE(r.t.messages().empty());
+}
+
+}  // namespace
+}  // namespace zrk
