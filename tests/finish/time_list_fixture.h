@@ -1,9 +1,11 @@
 #pragma once
 // A program for the times list tests: the race clock started at 0:00:00,00
-// in stopwatch mode 3 (MM:SS,hh), every read of input a tenth of a second
-// after the one before, so that each key arrives at a known race time; and
-// the screen as it stood before a chosen scripted input was read.
+// in stopwatch mode 3 (MM:SS,hh), the n-th read of input at n tenths of a
+// second, so that each key arrives at a known race time whatever the program
+// did in between (a tone takes less than a tenth); and the screen as it
+// stood before a chosen scripted input was read.
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -22,8 +24,12 @@ struct TimeListRun {
   explicit TimeListRun(TestProgramOptions options = {}) : t(options) {
     t->settings.stopwatchMode = 3;
     (void)t.clock.startStopwatch();
-    t.backend.beforeRead = [this](std::size_t remaining) {
-      t.fake.hostClock.advance(hundredthsPerRead);
+    const auto start = t.fake.hostClock.steadyNow();
+    t.backend.beforeRead = [this, start](std::size_t remaining) {
+      ++reads;
+      const auto due = start + std::chrono::milliseconds(10 * hundredthsPerRead * reads);
+      const auto behind = std::chrono::duration_cast<std::chrono::milliseconds>(due - t.fake.hostClock.steadyNow());
+      if (behind.count() > 0) t.fake.hostClock.advance(behind.count() / 10);
       if (seen.contains(remaining)) return;
       seen.emplace(remaining, t.console.screen());
       if (const auto action = actions.find(remaining); action != actions.end()) action->second();
@@ -74,6 +80,7 @@ struct TimeListRun {
 
   TestProgram t;
   int hundredthsPerRead = 10;
+  long reads = 0;
   std::map<std::size_t, ui::Screen> seen;
   std::map<std::size_t, std::function<void()>> actions;
 };
