@@ -151,14 +151,19 @@ TEST_F(TerminalE2E, KeysArriveAsDosCodes) {
       {{"=äÖß"}, k(0x84) + " " + k(0x99) + " " + k(0xE1)},
       {{"=€y"}, k('y')},
   };
+  // A marker before each row: a row whose keys bring nothing (or what the
+  // row before brought) cannot pass on the log the row before left.
+  const std::string marker = k('#');
   for (const KeyCase& c : cases) {
+    ASSERT_TRUE(probe().sendText("#"));
+    ASSERT_TRUE(logEndsWith(marker)) << log();
     for (std::string_view n : c.names) {
       if (n.starts_with("="))
         ASSERT_TRUE(probe().sendText(n.substr(1)));
       else
         ASSERT_TRUE(probe().sendKeys({n}));
     }
-    EXPECT_TRUE(logEndsWith(c.log)) << c.names.front() << ": wanted " << c.log << ", log: " << log();
+    EXPECT_TRUE(logEndsWith(marker + " " + c.log)) << c.names.front() << ": wanted " << c.log << ", log: " << log();
   }
 }
 
