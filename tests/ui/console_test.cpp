@@ -22,6 +22,21 @@ TEST_F(ConsoleTest, KeysArriveAsTheyWereTyped) {
   EXPECT_TRUE(console.nextEvent().isKey(256 + 44));
 }
 
+// The idle work runs once the input pauses, never between the keys of a
+// burst, and the wait for the next key goes on after it.
+TEST_F(ConsoleTest, TheIdleHandlerRunsOnlyWhenTheInputPauses) {
+  int idle = 0;
+  console.setIdleHandler([&] { ++idle; });
+  backend.keys({'a', 'b', 'c'}).hold(1).key('d');
+  EXPECT_TRUE(console.nextEvent().isKey('a'));
+  EXPECT_TRUE(console.nextEvent().isKey('b'));
+  EXPECT_TRUE(console.nextEvent().isKey('c'));
+  EXPECT_EQ(idle, 0);
+  EXPECT_TRUE(console.nextEvent().isKey('d'));  // the pause came first
+  EXPECT_EQ(idle, 1);
+  console.setIdleHandler(nullptr);
+}
+
 TEST_F(ConsoleTest, PressesAreMatchedAgainstTheTopZoneSetOnly) {
   console.pushZones(ZoneSet().add(1, Rect{0, 0, 9, 0}).add(2, Rect{10, 0, 19, 0}));
   console.pushZones(ZoneSet().add(7, Rect{5, 0, 14, 0}).add(8, Rect{0, 0, 79, 0}));
