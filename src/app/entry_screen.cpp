@@ -82,14 +82,49 @@ int ScrollMarkerRow(int current, int count) {
   return kScrollBarTop + m;
 }
 
-void ShowRecordMovedLeft(Program& program, int k, int columns) {
-  constexpr ui::Rect kInside{1, 2, 78, 22};
+namespace {
+
+// The inside of the entry screen's frame.
+constexpr ui::Rect kInside{1, 2, 78, 22};
+
+// The last column of the entry screen's content on `row` at the normal
+// columns (the end of its rightmost value), or -1 when the row has none.
+int contentEnd(int row) {
+  int end = -1;
+  const auto take = [&](const EntryFieldPlace& f) {
+    if (f.row == row) end = std::max(end, f.col + f.width - 1);
+  };
+  for (const EntryFieldPlace& f : kEntryFields) take(f);
+  take(kClassField);
+  take(kClassPlaceField);
+  return end;
+}
+
+ui::Attr labelColour(const Program& program) {
+  return dataScheme(program.settings.dataScheme).labels.on(program.colourDisplay());
+}
+
+}  // namespace
+
+void ShowEntryScreenMovedLeft(Program& program, int k, int columns) {
   ShowRecord(program, k, true);
+  program.console.fill(kInside, ' ', labelColour(program));
+  ShowRecordMovedLeft(program, k, columns);
+}
+
+void ShowRecordMovedLeft(Program& program, int k, int columns) {
+  // The record is drawn at the normal columns on a clean background, then
+  // its rows are moved left, and everything else is put back as it stood.
   ui::Screen& screen = program.console.screen();
-  const ui::Cell blank{' ', dataScheme(program.settings.dataScheme).labels.on(program.colourDisplay())};
-  for (int row = kInside.top; row <= kInside.bottom; ++row)
-    for (int col = kInside.left; col <= kInside.right; ++col)
-      screen.setCell(col, row, col + columns <= kInside.right ? screen.cell(col + columns, row) : blank);
+  const ui::Screen before = screen;
+  program.console.fill(kInside, ' ', labelColour(program));
+  ShowRecord(program, k, false);
+  const ui::Screen drawn = screen;
+  for (int row = kInside.top; row <= kInside.bottom; ++row) {
+    for (int col = kInside.left; col <= kInside.right; ++col) screen.setCell(col, row, before.cell(col, row));
+    const int end = contentEnd(row);
+    for (int col = kInside.left; col + columns <= end; ++col) screen.setCell(col, row, drawn.cell(col + columns, row));
+  }
 }
 
 void ShowEventName(Program& program) {

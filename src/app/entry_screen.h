@@ -54,9 +54,14 @@ int ScrollMarkerRow(int current, int count);
 // Draws the entry screen with record k (full: background, frame, scroll bar
 // and title line as well).
 void ShowRecord(Program& program, int k, bool full);
-// The entry screen with record k moved `columns` to the left inside its
-// frame, as the dialogs that stand beside it show it; the columns it leaves
-// are blank in the label colour.
+// The entry screen moved `columns` to the left, labels and values together,
+// as the dialogs standing on the right of the screen show it, so that the
+// record stays visible beside them. The whole screen with record k (frame,
+// title line, background, scroll bar), drawn before such a window opens:
+void ShowEntryScreenMovedLeft(Program& program, int k, int columns);
+// Record k on the moved screen: its labels, values and the scroll-bar mark.
+// The cells right of the moved values are left as they are, so a window
+// standing there stays whole.
 void ShowRecordMovedLeft(Program& program, int k, int columns);
 // Writes the event's file name, or "namenlos", into the title line.
 void ShowEventName(Program& program);

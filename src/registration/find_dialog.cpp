@@ -86,7 +86,7 @@ class Finder {
 };
 
 void Finder::run() {
-  ShowRecordMovedLeft(program_, program_.store.current, kMovedBy);
+  ShowEntryScreenMovedLeft(program_, program_.store.current, kMovedBy);
   openWindow();
   console_.pushZones(dialogZones());
   while (!done_) {
