@@ -309,7 +309,7 @@ bool CupsSandbox::launch(std::string& whyNot) {
     whyNot = "cannot start cupsd";
     return false;
   }
-  const std::string socketPath = dir + "/cups.sock";
+  const std::string socketPath = this->socketPath();
   const auto deadline = Clock::now() + kStartLimit;
   while (!connectsTo(socketPath)) {
     int status = 0;
@@ -327,6 +327,10 @@ bool CupsSandbox::launch(std::string& whyNot) {
 
 CupsSandbox::~CupsSandbox() { stopScheduler(); }
 
+std::vector<std::string> CupsSandbox::clientSettings() const {
+  return {"CUPS_SERVER=" + socketPath(), "CUPS_SERVERROOT=" + dir() + "/etc", "HOME=" + dir() + "/home"};
+}
+
 void CupsSandbox::stopScheduler() {
   if (scheduler_ <= 0) return;
   kill(scheduler_, SIGTERM);
@@ -335,12 +339,14 @@ void CupsSandbox::stopScheduler() {
 }
 
 bool CupsSandbox::run(const std::vector<std::string>& command) {
+  if (command.empty()) return false;
   const std::string log = dir() + "/log/tools.log";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   std::vector<std::string> args = command;
+  if (args[0].find('/') == std::string::npos) args[0] = findProgram(args[0]).value_or(args[0]);
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

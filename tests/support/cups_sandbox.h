@@ -132,13 +132,20 @@ class CupsSandbox {
   bool addRawQueue(const std::string& name, const std::string& deviceUri);
   bool addDriverQueue(const std::string& name, const std::string& deviceUri);
   // Runs one of the admin tools (lpadmin, cupsdisable, cupsreject, lpoptions
-  // ...) against this scheduler; whether it exited with 0.
+  // ...) against this scheduler; whether it exited with 0. The tools are
+  // found in /usr/sbin and /sbin too, where Debian keeps most of them, when
+  // PATH leaves those out.
   bool run(const std::vector<std::string>& command);
   // Stops the scheduler; the client environment stays pointed at it.
   void stopScheduler();
 
   CupsClientEnvironment& environment() { return *environment_; }
   const std::string& dir() const { return dir_.path(); }
+  // The scheduler's socket, and the NAME=value settings that point a program
+  // started from the test (the real binary in tmux) at this scheduler:
+  // CUPS_SERVER, CUPS_SERVERROOT and the private HOME.
+  std::string socketPath() const { return dir() + "/cups.sock"; }
+  std::vector<std::string> clientSettings() const;
   // What job `id` held as submitted, and its attributes (binary, with the
   // document format as text), kept by PreserveJobFiles; empty when absent.
   std::string spooledDocument(int id) const;

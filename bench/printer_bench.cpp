@@ -1,0 +1,168 @@
+// Handing print jobs to CUPS. Ending a job (a page of a paged list, the line
+// printed at a capture) only queues it for the port's sender thread: the
+// call returns before the spooler has answered, so no key ever waits on it.
+//
+//   BM_CupsEndJob          the time endJob() takes on the caller's thread for
+//                          a page of the result list, while the sender
+//                          submits the earlier pages to a private cupsd
+//   BM_CupsJobThroughSpooler  the time per job until the scheduler holds the
+//                          bytes (pages handed in batches of 16, then waited for)
+//   BM_CupsEndJobHungSpooler  endJob() while the spooler takes connections and
+//                          never answers a single request
+//
+// The private scheduler listens on a Unix socket in a temporary directory;
+// its raw queue sends each job to a capture device on 127.0.0.1. A machine
+// without cupsd skips the first two.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "base/cp437.h"
+#include "platform/cups_printer.h"
+#include "platform/device_errors.h"
+#include "platform/printer_queue_state.h"
+#include "support/cups_sandbox.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using zrk::operator""_cp;
+using zrk::platform::CupsPrinter;
+using zrk::platform::CupsPrinterOptions;
+using zrk::platform::DeviceErrors;
+using zrk::test::CaptureListener;
+using zrk::test::CupsSandbox;
+
+constexpr int kBatch = 16;  // pages handed before waiting for the spooler
+
+// A page as the result list writes it: the page commands, the heading and
+// 53 entry lines in code page 437, a form feed (about 4.6 KB).
+void writePage(CupsPrinter& printer) {
+  printer.writeCommand(std::string("\x1b" "C") + '\0' + "H\x1b" "E");
+  printer.write("   Volkslauf am Schluchsee\n\r"_cp);
+  printer.writeCommand("\x1b" "F");
+  printer.write("\n\r" + std::string(78, '\xCD') + "\n\r");
+  printer.write("     Name, Vorname            Verein               Zeit       Jg    Kl./Rang  \n\r\n\r");
+  for (int place = 1; place <= 53; ++place) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%3d. ", place % 1000);
+    printer.write(number);
+    printer.write("Müller-Lüdenscheidt, Fri LG Überlingen        0:41:07,93 1975  M40     3\n\r"_cp);
+  }
+  printer.write("\f");
+}
+
+// The scheduler with its raw queue as the default, or why there is none.
+struct Spooler {
+  std::string whyNot;
+  CaptureListener device;
+  std::unique_ptr<CupsSandbox> sandbox;
+
+  Spooler() {
+    sandbox = CupsSandbox::start(whyNot);
+    if (!sandbox) return;
+    if (!device.ok() || !sandbox->addRawQueue("nadel", device.uri()) || !sandbox->run({"lpadmin", "-d", "nadel"})) {
+      whyNot = "the capture queue could not be set up";
+      sandbox.reset();
+    }
+  }
+};
+
+// Waits for the sender; reports a failed job or a spooler that did not
+// catch up as the benchmark's error.
+bool settled(benchmark::State& state, CupsPrinter& printer, DeviceErrors& errors) {
+  if (!printer.settle(10s)) {
+    state.SkipWithError("the spooler did not take the jobs within 10 s");
+    return false;
+  }
+  if (errors.pending() != zrk::platform::kNoCriticalError) {
+    state.SkipWithError("the spooler refused a job");
+    return false;
+  }
+  return true;
+}
+
+void BM_CupsEndJob(benchmark::State& state) {
+  Spooler spooler;
+  if (!spooler.sandbox) {
+    state.SkipWithError(spooler.whyNot.c_str());
+    return;
+  }
+  DeviceErrors errors;
+  CupsPrinter printer(errors);
+  if (!settled(state, printer, errors) || printer.status() != zrk::platform::kPrinterReady) {
+    state.SkipWithError("the capture queue is not ready");
+    return;
+  }
+  int inBatch = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writePage(printer);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(printer.endJob());
+    if (++inBatch == kBatch) {
+      state.PauseTiming();
+      inBatch = 0;
+      if (!settled(state, printer, errors)) break;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["jobs"] = static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CupsEndJob)->Iterations(20 * kBatch)->Unit(benchmark::kMicrosecond);
+
+void BM_CupsJobThroughSpooler(benchmark::State& state) {
+  Spooler spooler;
+  if (!spooler.sandbox) {
+    state.SkipWithError(spooler.whyNot.c_str());
+    return;
+  }
+  DeviceErrors errors;
+  CupsPrinter printer(errors);
+  if (!settled(state, printer, errors)) return;
+  for (auto _ : state) {
+    for (int page = 0; page < kBatch; ++page) {
+      writePage(printer);
+      printer.endJob();
+    }
+    if (!settled(state, printer, errors)) break;
+  }
+  const auto jobs = static_cast<double>(state.iterations() * kBatch);
+  state.counters["per_job"] = benchmark::Counter(jobs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  // Every job also reached the device.
+  const auto delivered = spooler.device.waitForJobs(static_cast<std::size_t>(jobs), 10000ms).size();
+  state.counters["delivered"] = static_cast<double>(delivered);
+}
+BENCHMARK(BM_CupsJobThroughSpooler)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CupsEndJobHungSpooler(benchmark::State& state) {
+  zrk::test::TempDir dir;
+  zrk::test::SilentSocket hung(dir.path() + "/hung.sock");
+  if (!hung.ok()) {
+    state.SkipWithError("no socket for the hung spooler");
+    return;
+  }
+  zrk::test::CupsClientEnvironment environment(hung.path(), dir.path(), dir.path());
+  DeviceErrors errors;
+  CupsPrinterOptions options;
+  options.requestTimeout = 1000ms;
+  options.maxWaitingJobs = 1 << 16;
+  CupsPrinter printer(errors, options);
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    state.PauseTiming();
+    writePage(printer);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(printer.endJob());
+  }
+  // The spooler has not answered anything yet: the first request is still
+  // within its timeout.
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  state.counters["loop_ms"] = std::chrono::duration<double, std::milli>(elapsed).count();
+  state.counters["not_ready"] = printer.status() == zrk::platform::kPrinterNotReady ? 1 : 0;
+}
+BENCHMARK(BM_CupsEndJobHungSpooler)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
