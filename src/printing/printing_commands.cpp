@@ -1,5 +1,6 @@
 #include "printing/printing_commands.h"
 
+#include "printing/alpha_list.h"
 #include "printing/printer_setup_dialog.h"
 #include "printing/result_list.h"
 #include "ui/keys.h"
@@ -17,7 +18,10 @@ constexpr CommandRow kRows[] = {
      .run = [](Program& p, const CommandArgs&) { PrintResultList(p); }},
     {.code = cmd::ClassList, .need = Need::Placed, .grey = MenuGrey::Placed},
     {.code = cmd::NumberList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::AlphaList, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::AlphaList,
+     .need = Need::Records,
+     .grey = MenuGrey::UntilRecords,
+     .run = [](Program& p, const CommandArgs&) { PrintAlphaList(p); }},
     {.code = cmd::PrinterSetup,
      .keys = {{{key::CtrlQ}, {key::alt('Q')}}},
      .run = [](Program& p, const CommandArgs&) { PrinterSetupDialog(p); }},
