@@ -2,6 +2,7 @@
 
 #include "printing/alpha_list.h"
 #include "printing/printer_setup_dialog.h"
+#include "printing/report_list.h"
 #include "printing/result_list.h"
 #include "ui/keys.h"
 
@@ -10,7 +11,10 @@ namespace {
 
 constexpr CommandRow kRows[] = {
     {.code = cmd::IndexCard, .keys = {{{key::alt('K')}}}, .need = Need::Records, .grey = MenuGrey::UntilRecords},
-    {.code = cmd::Report, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::Report,
+     .need = Need::Records,
+     .grey = MenuGrey::UntilRecords,
+     .run = [](Program& p, const CommandArgs&) { PrintReport(p); }},
     {.code = cmd::ResultList,
      .keys = {{{key::F(6), Need::Placed}}},
      .need = Need::Placed,
