@@ -1,6 +1,7 @@
 #include "printing/printing_commands.h"
 
 #include "printing/alpha_list.h"
+#include "printing/class_list.h"
 #include "printing/number_list.h"
 #include "printing/printer_setup_dialog.h"
 #include "printing/report_list.h"
@@ -21,7 +22,10 @@ constexpr CommandRow kRows[] = {
      .need = Need::Placed,
      .grey = MenuGrey::Placed,
      .run = [](Program& p, const CommandArgs&) { PrintResultList(p); }},
-    {.code = cmd::ClassList, .need = Need::Placed, .grey = MenuGrey::Placed},
+    {.code = cmd::ClassList,
+     .need = Need::Placed,
+     .grey = MenuGrey::Placed,
+     .run = [](Program& p, const CommandArgs&) { PrintClassList(p); }},
     {.code = cmd::NumberList,
      .need = Need::Records,
      .grey = MenuGrey::UntilRecords,
