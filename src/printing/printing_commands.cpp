@@ -2,6 +2,7 @@
 
 #include "printing/alpha_list.h"
 #include "printing/class_list.h"
+#include "printing/index_card.h"
 #include "printing/number_list.h"
 #include "printing/printer_setup_dialog.h"
 #include "printing/report_list.h"
@@ -12,7 +13,11 @@ namespace zrk {
 namespace {
 
 constexpr CommandRow kRows[] = {
-    {.code = cmd::IndexCard, .keys = {{{key::alt('K')}}}, .need = Need::Records, .grey = MenuGrey::UntilRecords},
+    {.code = cmd::IndexCard,
+     .keys = {{{key::alt('K')}}},
+     .need = Need::Records,
+     .grey = MenuGrey::UntilRecords,
+     .run = [](Program& p, const CommandArgs&) { PrintIndexCard(p); }},
     {.code = cmd::Report,
      .need = Need::Records,
      .grey = MenuGrey::UntilRecords,
