@@ -1,9 +1,12 @@
 #include "printing/printer_control.h"
 
+#include <string>
+
 #include "app/messages.h"
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
+#include "printing/single_page_print.h"
 
 namespace zrk {
 namespace {
@@ -57,24 +60,13 @@ void EndCondensedPrint(Program& program) {
 }
 
 void PrintCommandTable(Program& program) {
-  if (!PrinterReady(program)) {
-    MessageBox(program.messages(), msg::PrinterNotReady);
-    return;
-  }
-  {
-    BusyNotice notice(program.console, "Drucke Sequenzen!"_cp);
-    const PrinterProfile& profile = program.printerProfile;
-    SendPrinterCommand(program, kBoldOnCommand);
-    PrintText(program, kPrintedLineEnd);
-    PrintText(program, "   ");
-    PrintText(program, text(profile.printerName));
-    PrintText(program, kPrintedLineEnd);
-    SendPrinterCommand(program, kBoldOffCommand);
-    PrintText(program, "\n\r\n\r");
-    for (int k = 1; k <= kPrinterCommands; ++k) PrintText(program, commandTableLine(profile, k));
-    PrintText(program, std::string_view(&kFormFeed, 1));
-  }
-  EndPrintJob(program);
+  const PrinterProfile& profile = program.printerProfile;
+  std::string heading = "   ";
+  heading += text(profile.printerName);
+  heading += kPrintedLineEnd;
+  std::string table;
+  for (int k = 1; k <= kPrinterCommands; ++k) table += commandTableLine(profile, k);
+  PrintSinglePage(program, {.busyText = "Drucke Sequenzen!"_cp, .heading = heading, .body = table, .end = "\f"});
 }
 
 }  // namespace zrk

@@ -9,9 +9,18 @@
 // - ListStartPrompt and PagedList with ListPage and PagedListEntries: the
 //   start prompt and the page scheme of every paged list;
 // - PrinterSetupDialog: the set-up of the printer profile, returning the
-//   command that was current when it was left with OK.
+//   command that was current when it was left with OK;
+// - PrintIndexCard (the record on screen, from the find dialog as from the
+//   print menu), PrintClubList (the settings dialog) and
+//   PrintAgeClassDefinitions (the age-class dialog): the prints of one page;
+// - namePrefixRank and recordsInPrefixOrder: the two-letter prefix order of
+//   the lists by name, for the alphabetical list file as for the print.
 
+#include "printing/age_class_definitions.h"
+#include "printing/club_list.h"
+#include "printing/index_card.h"
 #include "printing/list_start_prompt.h"
+#include "printing/name_prefix_order.h"
 #include "printing/paged_list.h"
 #include "printing/printer_control.h"
 #include "printing/printer_setup_dialog.h"

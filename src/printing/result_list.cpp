@@ -8,6 +8,7 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/event_store.h"
+#include "printing/list_line.h"
 #include "printing/list_start_prompt.h"
 #include "printing/printer_control.h"
 
@@ -15,15 +16,6 @@ namespace zrk {
 namespace {
 
 constexpr std::size_t kNameWidth = 24;
-
-// Surname, ", " and first name, cut to the name column's 24 characters.
-std::string joinedName(const ParticipantRecord& r) {
-  std::string name(text(r.NAME));
-  name += ", ";
-  name += text(r.VORNAME);
-  if (name.size() > kNameWidth) name.resize(kNameWidth);
-  return name;
-}
 
 // The start place as typed: a whole number; 0 or nothing is 1.
 int typedPlace(std::string_view typed) {
@@ -33,15 +25,13 @@ int typedPlace(std::string_view typed) {
   return std::max(place, 1);
 }
 
-constexpr std::string_view kRuleLine =
-    "══════════════════════════════════════════════════════════════════════════════\n\r"_cp;
-static_assert(kRuleLine.size() == 78 + 2);
+constexpr std::string_view kRule = kRuleLine<0, 78>.view();
 
 }  // namespace
 
 const PagedListLayout kResultListLayout{
     .busyText = "Drucke Ergebnisliste!"_cp,
-    .ruleLine = kRuleLine,
+    .ruleLine = kRule,
     .columnHeading = "     Name, Vorname            Verein               Zeit       Jg    Kl./Rang  \n\r"_cp,
 };
 
@@ -52,7 +42,7 @@ int highestPlace(const EventStore& store) {
 }
 
 std::string resultListLine(const ParticipantRecord& r) {
-  const std::string name = joinedName(r);
+  const std::string name = joinedName(r, kNameWidth);
   const std::string club(text(r.VEREIN));
   const std::string time(text(r.ZEIT));
   const std::string className(text(r.KLASSE));

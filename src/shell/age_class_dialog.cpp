@@ -13,6 +13,7 @@
 #include "app/messages.h"
 #include "app/program.h"
 #include "base/cp437.h"
+#include "printing/printing.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -250,9 +251,7 @@ class Dialog {
       }
     } else if (e.isKey(key::alt('D')) || e.isZone(kPrintZone)) {
       if (e.isZone(kPrintZone)) press(kPrintButton);
-      // The printed list of the definitions is not part of the program yet:
-      // the key only runs the slot check that comes before it.
-      slotCheck();
+      if (slotCheck()) PrintAgeClassDefinitions(program_);
     } else if (e.isKey(key::Esc) || e.isZone(kCancelZone)) {
       if (e.isZone(kCancelZone)) press(kCancelButton);
       leave();
