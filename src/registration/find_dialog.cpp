@@ -9,6 +9,7 @@
 #include "app/program.h"
 #include "app/status_line.h"
 #include "base/cp437.h"
+#include "printing/printing.h"
 #include "registration/record_search.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
@@ -162,10 +163,12 @@ void Finder::handle(const ui::Event& event) {
   }
   for (int f = 0; f < kFieldCount; ++f)
     if (event.isKey(kLabels[static_cast<std::size_t>(f)].hotKey)) active_ = f;
-  // The index card of the record on screen (Alt_K, the left half of the
-  // status line) and its merge print (Strg_D, the right half) are printed
-  // from here once the program prints; until then they leave the dialog as
-  // it is, like every other key.
+  // The index card of the record on screen; its merge print (Strg_D, the
+  // right half of the status line) comes with the mail merge.
+  if (event.isKey(key::alt('K')) || event.isZone(kIndexCardZone)) {
+    console_.waitForRelease();
+    PrintIndexCard(program_);
+  }
 }
 
 void Finder::press(int col, std::string_view label) {

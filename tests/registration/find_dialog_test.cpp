@@ -49,6 +49,26 @@ struct FindCase {
   int current() { return t->store.current; }
 };
 
+// Alt_K and the left half of the status line print the index card of the
+// record on screen; the dialog stays open.
+TEST(FindDialog, AltKAndTheStatusLinePrintTheIndexCardOfTheRecordShown) {
+  FindCase c;
+  c.t.backend.key(key::alt('K'));
+  c.t.backend.key(key::alt('N')).type("Huber").key(key::Enter);  // record 4 on screen
+  c.t.backend.click(10, 24);
+  c.t.backend.key(key::Esc);
+  FindDialog(c.t.program());
+  const auto& jobs = c.t.fake.printer.jobs;
+  ASSERT_EQ(jobs.size(), 2u);
+  const auto has = [](const platform::PrintJob& job, std::string_view name) {
+    const std::vector<std::uint8_t> bytes = job.text();
+    return std::string(bytes.begin(), bytes.end()).find(name) != std::string::npos;
+  };
+  EXPECT_TRUE(has(jobs[0], "Meier"));
+  EXPECT_TRUE(has(jobs[1], "Huber"));
+  EXPECT_EQ(c.current(), 4);
+}
+
 TEST(FindDialog, WindowOverTheEntryScreenMovedLeft) {
   FindCase f;
   f.run({K(key::Esc)});
@@ -180,11 +200,9 @@ TEST(FindDialog, KeysAndClicksChooseTheFieldAndTheButton) {
       {"other keys and clicks keep the field",
        {K(key::alt('N')), T("La"), K(key::F(3)), C(10, 10), K(key::PgDn), K(key::End), T("ng"), K(key::Enter),
         K(key::Esc)}, 5},
-      // The index card and the merge print have nothing to print with yet.
-      {"Alt_K, Strg_D and the status line",
-       {K(key::alt('N')), T("Lang"), K(key::alt('K')), K(key::CtrlD), C(10, 24), C(60, 24), K(key::Enter),
-        K(key::Esc)},
-       5},
+      // The merge print has nothing to print with yet (the index card: below).
+      {"Strg_D and the right half of the status line",
+       {K(key::alt('N')), T("Lang"), K(key::CtrlD), C(60, 24), K(key::Enter), K(key::Esc)}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -228,9 +228,10 @@ TEST(AgeClassDialog, PrintingRunsTheSlotCheckFirst) {
   TestProgram r;
   play(r.backend, join(kClearName, {T("x"), K(key::alt('D')), K(key::Enter),  // 59
                                     kPrintClick, K(key::Enter),              // 59
-                                    T("M"), K(key::alt('D')), kPrintClick}));  // passes: nothing happens
+                                    T("M"), K(key::alt('D')), kPrintClick}));  // passes: printed twice
   look(r);
   EXPECT_EQ(r.messages(), (std::vector<int>{59, 59}));
+  EXPECT_EQ(r.fake.printer.jobs.size(), 2u);  // the definitions, once for Alt_D and once for the click
   EXPECT_EQ(r.backend.endCursor, (ui::Cursor{45, 7, true}));
   EXPECT_EQ(r.endText(27, 14, 35), "< TAB >   < Drucken >   < Abbruch >");
   EXPECT_EQ(r.backend.endFrame.attr(40, 14), 112);  // the pressed button drawn normally again
