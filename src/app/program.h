@@ -36,6 +36,9 @@ struct Program {
   // Where the recovery copy is kept; empty runs without one (most tests).
   std::filesystem::path recoveryDirectory;
   std::unique_ptr<RecoveryCopy> recovery;
+  // The last record is the one being typed in the entry form: not yet an
+  // entry, so the recovery copy leaves it out.
+  bool typingNewEntry = false;
   PrinterProfile printerProfile;
   // DRUCKER.INI was there at start-up but could not be read: program end
   // leaves it as it is unless the profile was edited since.

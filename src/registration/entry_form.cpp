@@ -287,6 +287,11 @@ ui::Event EditEntryField(Program& program, int k, int field, FieldStart start) {
 void NewEntryForm(Program& program, int startField, int startColumn) {
   if (program.store.count >= kMaxRecords) return;
   FormScope scope(program.console, NewEntryZones());
+  struct Typing {
+    bool& flag;
+    explicit Typing(bool& f) : flag(f) { flag = true; }
+    ~Typing() { flag = false; }
+  } typing(program.typingNewEntry);
   beginNewRecord(program);
   // A click on ZEIT or PLATZ of an empty store starts where F1 does.
   const bool typedField = startField >= 1 && startField <= form::kLastNewEntryField;

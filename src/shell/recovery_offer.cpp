@@ -86,7 +86,14 @@ void OfferRecoveryCopy(Program& program) {
 }
 
 void UpdateRecoveryCopy(Program& program) {
-  if (program.recovery) program.recovery->update(program.store, program.timeList);
+  if (!program.recovery) return;
+  // Only completed entries count: the one being typed is left out for the
+  // moment the copy is taken.
+  EventStore& store = program.store;
+  const bool leaveOutLast = program.typingNewEntry && store.count > 0;
+  if (leaveOutLast) --store.count;
+  program.recovery->update(store, program.timeList);
+  if (leaveOutLast) ++store.count;
 }
 
 void RemoveRecoveryCopy(Program& program) {

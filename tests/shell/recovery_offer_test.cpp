@@ -86,6 +86,45 @@ TEST(RecoveryOffer, OkRestoresTheRaceExactly) {
   EXPECT_EQ(t.dir.readFile(t->recovery->file()), imageOf(race));
 }
 
+// A program that died in the middle of the race: two placed of three
+// entrants, twenty captured times, and a fourth entrant half typed. The next
+// program brings back exactly what was completed.
+TEST(RecoveryOffer, ARestartBringsBackWhatWasCompletedAndNoHalfTypedEntry) {
+  std::vector<std::uint8_t> completed, times;
+  fs::path shared;
+  TestProgram a;  // lives on: its state directory holds the copy
+  {
+    shared = recoveryDir(a);
+    a->recoveryDirectory = shared;
+    a.startUp();
+    a.name("95SILV");
+    for (int k = 1; k <= 3; ++k) a.addRecord(10 + k, "Name").KL_IDX = 17;
+    a->store.record(1).PLATZ = 1;
+    a->store.record(3).PLATZ = 2;
+    a->store.placed = 2;
+    for (int i = 0; i < 20; ++i) appendTime(a->timeList, "0:1" + std::to_string(i / 10) + ":0" + std::to_string(i % 10));
+    completed = encodeEventFile(a->store);
+    times = encodeTimeList(a->timeList);
+    a.addRecord(0, "Hal");  // the entry form's record, half typed
+    a->typingNewEntry = true;
+    UpdateRecoveryCopy(a.program());
+    a->recovery->flush();
+    a->recovery.reset();  // the program is gone; its copy stays
+    a->typingNewEntry = false;
+  }
+  TestProgram b;
+  b->recoveryDirectory = shared;
+  b.backend.key(key::Enter);
+  b.startUp();
+  EXPECT_EQ(b.questions(), std::vector<int>{19});
+  EXPECT_EQ(encodeEventFile(b->store), completed);
+  EXPECT_EQ(text(b->store.header.DATEI), "95SILV");
+  EXPECT_EQ(encodeTimeList(b->timeList), times);
+  const auto list = b.dir.readFile("ZRK.LST");
+  ASSERT_TRUE(list.has_value());
+  EXPECT_EQ(*list, std::string(times.begin(), times.end()));
+}
+
 TEST(RecoveryOffer, AbbruchKeepsTheCopyAndStartsEmpty) {
   TestProgram t;
   t->recoveryDirectory = recoveryDir(t);
