@@ -62,7 +62,7 @@ bool sameFileContent(const EventStore& a, const EventStore& b) {
 
 void checkRangesAfterRead(const EventStore& store, std::size_t fileSize) {
   require(store.count >= 0 && store.count <= kMaxRecords);
-  require(store.placed >= 0 && store.placed <= store.count);
+  require(store.placed >= 0);  // it may lie above count: a placed runner deleted
   require(store.current == (store.count > 0 ? 1 : 0));
   // Every record taken over came whole from the file.
   require(kEventHeaderSize + kRecordSize * static_cast<std::size_t>(store.count) <= fileSize ||
