@@ -13,6 +13,7 @@ namespace zrk::ui {
 namespace {
 
 constexpr bool isDigit(std::uint8_t ch) { return ch >= '0' && ch <= '9'; }
+constexpr bool isPlainLetter(std::uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 // The accented letters of the code page (Ç ü é … Ü, á í ó ú ñ Ñ) and ß.
 constexpr bool isCodePageLetter(std::uint8_t ch) {
@@ -134,6 +135,7 @@ bool accepts(InputKind kind, std::uint8_t ch) {
     case InputKind::Digits: return isDigit(ch);
     case InputKind::Sex: return ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w';
     case InputKind::Time: return isDigit(ch) || ch == ':' || ch == ',';
+    case InputKind::Letters: return isPlainLetter(ch);
     case InputKind::FileName: return isFileNameCharacter(ch);
     // A directory is never a mask: no wildcards in a path.
     case InputKind::Path:

@@ -72,6 +72,7 @@ TEST_F(LineEditorTest, EachKindAcceptsItsCharactersAndStoresItsForm) {
       {InputKind::Path, "", "c:\\zrk\\daten", "C:\\ZRK\\DATEN"},
       {InputKind::Path, "", "/tmp/lauf x/", "/TMP/LAUFX/"},
       {InputKind::Path, "", "renn*?\\", "RENN\\"},       // a directory is no mask
+      {InputKind::Letters, "", "mA 1-ü.Zq", "mAZq"},    // as typed, no umlaut, digit or blank
   };
   for (const Case& c : cases) {
     console.setInsertMode(true);
