@@ -32,8 +32,9 @@ constexpr bool isUpperCased(InputKind kind) {
   return kind == InputKind::Sex || kind == InputKind::FileName || kind == InputKind::Path;
 }
 
-// Kinds whose stored form holds no blank anywhere.
-constexpr bool dropsAllBlanks(InputKind kind) { return kind != InputKind::Text; }
+// Kinds whose stored form holds no blank anywhere. Letters keep an empty
+// place before a letter, so that each letter stays where it was typed.
+constexpr bool dropsAllBlanks(InputKind kind) { return kind != InputKind::Text && kind != InputKind::Letters; }
 
 std::string normalised(InputKind kind, std::string_view text) {
   std::string out;

@@ -159,6 +159,16 @@ TEST(AlphaList, ThePromptFieldTakesLettersOnly) {
   }
 }
 
+TEST(AlphaList, ALetterTypedInTheSecondPlaceStaysThere) {
+  TestProgram t;
+  test::prepareListEvent(t);
+  entrant(t, 1, "Zander");
+  entrant(t, 2, "Az");
+  t.backend.key(key::Del).key(key::Del).key(key::Right).type("z").key(key::Enter);
+  PrintAlphaList(t.program());
+  EXPECT_EQ(printedNames(t), (std::vector<std::string>{"Az", "Zander"})) << "from az: the first place empty, so a";
+}
+
 TEST(AlphaList, PrinterNotReadyKeepsThePrompt) {
   TestProgram t({.keepFrames = true});
   test::prepareListEvent(t);
