@@ -38,8 +38,8 @@ int namePrefixRank(std::string_view name);
 std::vector<int> recordsInPrefixOrder(const EventStore& store, int firstRank);
 
 // The start prompt's two-letter field. Shown: two letters in upper case, a
-// position that holds no letter a-z or A-Z (an empty one, a blank, anything
-// else typed) shows "A". Applied after every edit.
+// position that holds no letter a-z or A-Z (an empty one) shows "A".
+// Applied after every edit.
 void showPrefixField(std::span<char> field);
 // The prefix a field names: its letters taken in lower case, a position
 // without a letter a-z or A-Z taken as a.

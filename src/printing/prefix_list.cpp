@@ -26,9 +26,7 @@ std::optional<int> PrefixListStartPrompt(Program& program, std::string_view titl
       .prompt = "ab Buchstaben : [  ]"_cp,
       .fieldColumn = 41,
       .fieldWidth = 2,
-      // The line editor has no kind for letters alone: whatever else is
-      // typed shows, and counts, as "A" once the field is left.
-      .kind = ui::InputKind::Text,
+      .kind = ui::InputKind::Letters,
       .afterEdit = showPrefixField,
   };
   std::array<char, 3> typed{'A', 'A', '\0'};

@@ -13,6 +13,7 @@ namespace zrk::ui {
 namespace {
 
 constexpr bool isDigit(std::uint8_t ch) { return ch >= '0' && ch <= '9'; }
+constexpr bool isPlainLetter(std::uint8_t ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); }
 
 // The accented letters of the code page (Ç ü é … Ü, á í ó ú ñ Ñ) and ß.
 constexpr bool isCodePageLetter(std::uint8_t ch) {
@@ -31,8 +32,9 @@ constexpr bool isUpperCased(InputKind kind) {
   return kind == InputKind::Sex || kind == InputKind::FileName || kind == InputKind::Path;
 }
 
-// Kinds whose stored form holds no blank anywhere.
-constexpr bool dropsAllBlanks(InputKind kind) { return kind != InputKind::Text; }
+// Kinds whose stored form holds no blank anywhere. Letters keep an empty
+// place before a letter, so that each letter stays where it was typed.
+constexpr bool dropsAllBlanks(InputKind kind) { return kind != InputKind::Text && kind != InputKind::Letters; }
 
 std::string normalised(InputKind kind, std::string_view text) {
   std::string out;
@@ -134,6 +136,7 @@ bool accepts(InputKind kind, std::uint8_t ch) {
     case InputKind::Digits: return isDigit(ch);
     case InputKind::Sex: return ch == 'M' || ch == 'W' || ch == 'm' || ch == 'w';
     case InputKind::Time: return isDigit(ch) || ch == ':' || ch == ',';
+    case InputKind::Letters: return isPlainLetter(ch);
     case InputKind::FileName: return isFileNameCharacter(ch);
     // A directory is never a mask: no wildcards in a path.
     case InputKind::Path:

@@ -20,6 +20,7 @@ enum class InputKind {
   Time,      // digits, ":" and ","; blanks dropped
   FileName,  // the characters DOS allows in file names and the wildcards * ?; upper-cased, no blanks
   Path,      // file-name characters, ":" and "\" (and "/"); upper-cased, no blanks
+  Letters,   // "a".."z" and "A".."Z" as typed; trailing blanks dropped on leaving
 };
 
 struct Field {

@@ -143,6 +143,32 @@ TEST(AlphaList, ThePromptShowsTheLettersInUpperCase) {
   EXPECT_TRUE(t.fake.printer.all().empty());
 }
 
+TEST(AlphaList, ThePromptFieldTakesLettersOnly) {
+  // Digits, blanks, other signs and umlauts are refused as typed: "z" and
+  // "q" land in the two places, so the list starts at zq.
+  for (const bool insert : {true, false}) {
+    TestProgram t({.keepFrames = true});
+    test::prepareListEvent(t);
+    entrant(t, 1, "Zander");
+    entrant(t, 2, "Zr");
+    t->console.setInsertMode(insert);
+    t.backend.key(key::Del).key(key::Del).type("1 -ü").type("z").type("7.").type("q").key(key::Enter);
+    PrintAlphaList(t.program());
+    EXPECT_TRUE(t.backend.everShown(24, 12, "ab Buchstaben : [zq]")) << insert;
+    EXPECT_EQ(printedNames(t), (std::vector<std::string>{"Zr"})) << insert;
+  }
+}
+
+TEST(AlphaList, ALetterTypedInTheSecondPlaceStaysThere) {
+  TestProgram t;
+  test::prepareListEvent(t);
+  entrant(t, 1, "Zander");
+  entrant(t, 2, "Az");
+  t.backend.key(key::Del).key(key::Del).key(key::Right).type("z").key(key::Enter);
+  PrintAlphaList(t.program());
+  EXPECT_EQ(printedNames(t), (std::vector<std::string>{"Az", "Zander"})) << "from az: the first place empty, so a";
+}
+
 TEST(AlphaList, PrinterNotReadyKeepsThePrompt) {
   TestProgram t({.keepFrames = true});
   test::prepareListEvent(t);

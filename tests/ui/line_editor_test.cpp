@@ -72,6 +72,8 @@ TEST_F(LineEditorTest, EachKindAcceptsItsCharactersAndStoresItsForm) {
       {InputKind::Path, "", "c:\\zrk\\daten", "C:\\ZRK\\DATEN"},
       {InputKind::Path, "", "/tmp/lauf x/", "/TMP/LAUFX/"},
       {InputKind::Path, "", "renn*?\\", "RENN\\"},       // a directory is no mask
+      {InputKind::Letters, "", "mA 1-ü.Zq", "mAZq"},    // as typed, no umlaut, digit or blank
+      {InputKind::Letters, " b ", "", " b"},             // a letter keeps its place
   };
   for (const Case& c : cases) {
     console.setInsertMode(true);
