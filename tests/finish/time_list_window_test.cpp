@@ -21,6 +21,7 @@ namespace {
 using test::C;
 using test::K;
 using test::play;
+using test::T;
 using test::TimeListRun;
 using Tone = ui::HeadlessBackend::Tone;
 
@@ -189,6 +190,21 @@ TEST(TimeListWindow, AnEmptyListCannotBeAssignedNorPrinted) {
   EXPECT_EQ(r.t.messages(), (std::vector<int>{msg::NothingToPlaceByTimes, msg::NothingToPlaceByTimes}));
   EXPECT_EQ(r.t.backend.tones(), (std::vector<Tone>{kRefusalTone, kRefusalTone, kRefusalTone}));
   EXPECT_EQ(r.t.console.windowDepth(), 0);
+}
+
+// A click into a list that holds times opens the assignment from the cursor
+// read from the file; ESC there returns to the capture view.
+TEST(TimeListWindow, AClickIntoTheListAssignsStartNumbers) {
+  TimeListRun r;
+  r.t.addRecord(101, "Müller");
+  r.writeListFile({"00:01,00", "00:02,00"}, 2);
+  play(r.t.backend, {C(65, 10), T("101"), K(key::Enter), K(key::Esc), K(key::Esc)});
+  TimeListWindow(r.t.program());
+  EXPECT_EQ(r.textBefore(6, 54, 17, 19), "Stnr.:      [     ]");
+  EXPECT_EQ(r.textBefore(6, 54, 6, 18), "2.   │00:02,00  │◄");
+  EXPECT_EQ(text(r.t->store.record(1).ZEIT), "00:02,00");
+  EXPECT_EQ(r.textBefore(1, 54, 17, 19), std::string(19, ' '));
+  EXPECT_EQ(r.listFile().timeListCursor, 3);
 }
 
 TEST(TimeListWindow, MouseZones) {
