@@ -63,10 +63,7 @@ bool tryToPrint(Program& program, int& number) {
     number = 1;
     return false;
   }
-  if (!PrinterReady(program)) {
-    MessageBox(program.messages(), msg::PrinterNotReady);
-    return false;
-  }
+  if (!PrinterReadyOrSaySo(program)) return false;
   PrintTimeSheet(program, start.first);
   return true;
 }

@@ -104,10 +104,7 @@ void PrintClassList(Program& program) {
       MessageBox(program.messages(), msg::NoSuchPrintCriterion);
       return false;
     }
-    if (!PrinterReady(program)) {
-      MessageBox(program.messages(), msg::PrinterNotReady);
-      return false;
-    }
+    if (!PrinterReadyOrSaySo(program)) return false;
     firstClass = *named;
     return true;
   });

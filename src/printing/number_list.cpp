@@ -100,10 +100,7 @@ void PrintNumberList(Program& program) {
       MessageBox(program.messages(), msg::NoSuchPrintCriterion);
       return false;
     }
-    if (!PrinterReady(program)) {
-      MessageBox(program.messages(), msg::PrinterNotReady);
-      return false;
-    }
+    if (!PrinterReadyOrSaySo(program)) return false;
     return true;
   });
   if (!print) return;

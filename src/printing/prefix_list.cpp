@@ -31,10 +31,7 @@ std::optional<int> PrefixListStartPrompt(Program& program, std::string_view titl
   };
   std::array<char, 3> typed{'A', 'A', '\0'};
   const bool print = ListStartPrompt(program, prompt, typed, [&](std::span<char>) {
-    if (!PrinterReady(program)) {
-      MessageBox(program.messages(), msg::PrinterNotReady);
-      return false;
-    }
+    if (!PrinterReadyOrSaySo(program)) return false;
     return beforePrint == nullptr || beforePrint(program);
   });
   if (!print) return std::nullopt;

@@ -34,6 +34,12 @@ bool PrinterReady(Program& program) {
   return isReadyStatus(status);
 }
 
+bool PrinterReadyOrSaySo(Program& program) {
+  if (PrinterReady(program)) return true;
+  MessageBox(program.messages(), msg::PrinterNotReady);
+  return false;
+}
+
 bool SendPrinterCommand(Program& program, std::string_view name) {
   const PrinterSequence sequence = printerCommandSequence(program.printerProfile, name);
   if (sequence.length > 0) program.host.printer.writeCommand(sequence.view());

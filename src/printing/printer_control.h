@@ -25,6 +25,8 @@ bool isReadyStatus(std::uint8_t status);
 // and prints nothing. A device error still pending from an earlier job is
 // shown first, so that it is not taken for one of the print about to start.
 bool PrinterReady(Program& program);
+// PrinterReady, and message 38 when it is not: what every print does first.
+bool PrinterReadyOrSaySo(Program& program);
 
 // Writes the bytes of every profile entry named `name` (the letters A-Z
 // without regard to case), in table order, leaving out every 255; a 0 goes

@@ -276,10 +276,7 @@ class Dialog {
 
   // Sends every entry with the current entry's name, as a job of its own.
   void sendCurrentCommand() {
-    if (!PrinterReady(program_)) {
-      MessageBox(program_.messages(), msg::PrinterNotReady);
-      return;
-    }
+    if (!PrinterReadyOrSaySo(program_)) return;
     if (program_.settings.beepOn) console_.tone(150, 75);
     const std::string name(text(command().name));
     SendPrinterCommand(program_, name);

@@ -105,10 +105,7 @@ void PrintResultList(Program& program) {
       MessageBox(program.messages(), msg::NoSuchPrintCriterion);
       return false;
     }
-    if (!PrinterReady(program)) {
-      MessageBox(program.messages(), msg::PrinterNotReady);
-      return false;
-    }
+    if (!PrinterReadyOrSaySo(program)) return false;
     return true;
   });
   if (!print) return;

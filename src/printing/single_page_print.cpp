@@ -8,10 +8,7 @@
 namespace zrk {
 
 bool PrintSinglePage(Program& program, const SinglePage& page) {
-  if (!PrinterReady(program)) {
-    MessageBox(program.messages(), msg::PrinterNotReady);
-    return false;
-  }
+  if (!PrinterReadyOrSaySo(program)) return false;
   {
     BusyNotice notice(program.console, page.busyText);
     SendPrinterCommand(program, kBoldOnCommand);
