@@ -262,6 +262,24 @@ TEST(TitleDialog, CancelLeavesTheHeaderAndTheNameAsTheyWere) {
   EXPECT_EQ(d.shown(4, 8, 10), "Alter Lauf");
 }
 
+// The event was renamed since the last OK of the dialog (series scoring names
+// it year + "SERIE"): cancelling gives it back the name it has, never the
+// older one, under which a save would overwrite the other event's file.
+TEST(TitleDialog, CancelKeepsANameGivenSinceTheLastOk) {
+  TitleCase d;
+  d.nameOld();
+  d.t->store.previousFileName = "95STADT";
+  setText(d.header().DATEI, "94SERIE");
+  for (const std::vector<Input>& script :
+       {std::vector<Input>{K(key::Esc)}, {K(key::alt('L')), T("X"), C(kCancel, kButtonRow)}}) {
+    EXPECT_FALSE(d.run(script));
+    EXPECT_EQ(d.datei(), "94SERIE");
+    EXPECT_EQ(text(d.header().LAUFBEZ), "ALT");
+    EXPECT_EQ(d.t->store.previousFileName, "95STADT");
+  }
+  EXPECT_TRUE(d.t.backend.exhausted());
+}
+
 TEST(TitleDialog, ADriveThatIsNotReadyShowsItsMessageAndKeepsTheName) {
   TitleCase d;
   d.nameOld();
