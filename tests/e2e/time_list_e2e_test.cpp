@@ -64,10 +64,18 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
   ASSERT_TRUE(app.sendKeys({"F3"}));
   ASSERT_TRUE(app.waitForText("»»»ZEIT«««", 15)) << app.dump();
 
+  // When each ENTER went out: tmux itself may be late on a loaded machine,
+  // so the times are checked against the moments the keys were really sent.
+  struct Sent {
+    Clock::time_point from, to;
+  };
+  std::vector<Sent> sent;
   const Clock::time_point start = Clock::now();
   for (int i = 0; i < kSteadyKeys; ++i) {
     std::this_thread::sleep_until(start + i * kInterval);
+    const Clock::time_point from = Clock::now();
     ASSERT_TRUE(app.sendKeys({"Enter"}));
+    sent.push_back({from, Clock::now()});
   }
   std::this_thread::sleep_until(start + kSteadyKeys * kInterval);
   ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"}));  // one write
@@ -85,9 +93,17 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
 
   std::string times;
   for (int k = 1; k <= list.timeListCount; ++k) times += std::string(timeListEntryText(list, k)) + " ";
+  const auto seconds = [](Clock::duration d) { return std::chrono::duration<double>(d).count(); };
   for (int k = 2; k <= kSteadyKeys; ++k) {
     const double step = secondsBetween(timeListEntryText(list, k - 1), timeListEntryText(list, k));
-    EXPECT_NEAR(step, 0.10, 0.04) << "between entries " << k - 1 << " and " << k << ": " << times;
+    const Sent& a = sent[static_cast<std::size_t>(k - 2)];
+    const Sent& b = sent[static_cast<std::size_t>(k - 1)];
+    // The key arrived while its send ran: between the earliest and the
+    // latest the two sends allow, a hundredth either way for the clock.
+    const double earliest = seconds(b.from - a.to) - 0.01;
+    const double latest = seconds(b.to - a.from) + 0.01;
+    EXPECT_GE(step, earliest) << "between entries " << k - 1 << " and " << k << ": " << times;
+    EXPECT_LE(step, latest) << "between entries " << k - 1 << " and " << k << ": " << times;
   }
   const double burst = secondsBetween(timeListEntryText(list, kSteadyKeys + 1),
                                       timeListEntryText(list, kSteadyKeys + kBurstKeys));
