@@ -229,13 +229,21 @@ ui::Event editPlace(Program& program, int k, int column) {
   return left.ended;
 }
 
+// Labels, scroll-bar marker and blank value fields: a new record's defaults
+// (sex, year of birth) show only once their field is edited.
+void showBlankEntry(Program& program, int k) {
+  ShowRecord(program, k, false);
+  for (int f = 1; f <= form::kFieldCount; ++f) showSlot(program, f, {});
+  showClassRow(program, ParticipantRecord{});
+}
+
 // Starts the next new record: counted, blank, on screen.
 void beginNewRecord(Program& program) {
   EventStore& store = program.store;
   ++store.count;
   store.current = store.count;
   NewBlankRecord(store, store.count, program.settings);
-  ShowRecord(program, store.count, false);
+  showBlankEntry(program, store.count);
   DrawStatusLine(program);
 }
 

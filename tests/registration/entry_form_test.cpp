@@ -204,6 +204,35 @@ std::vector<Input> oneEntry(const char* stnr, const char* name, const char* year
           K(key::Enter), K(key::Enter)};
 }
 
+// A new record starts on labels and blank fields: the defaults for sex and
+// year of birth stand in the record, but show only once their field is edited.
+TEST(EntryForm, ANewRecordShowsBlankFields) {
+  TestProgram t;
+  startNamed(t);
+  ParticipantRecord& before = t.addRecord(17, "Vorher");
+  setText(before.KLASSE, "M HK");
+  before.KLPLATZ = 4;
+  ShowRecord(t.program(), 1, true);
+  std::vector<Input> script = oneEntry("5", "Eins", "70");
+  script.push_back(T("6"));
+  play(t.backend, script);
+  NewEntryForm(t.program());
+  EXPECT_EQ(t.endText(35, 4, 5), "6    ");
+  for (const EntryFieldPlace& f : kEntryFields) {
+    if (f.field == EntryField::STNR) continue;
+    EXPECT_EQ(t.endText(f.col, f.row, f.width), std::string(static_cast<std::size_t>(f.width), ' ')) << f.row;
+  }
+  EXPECT_EQ(t.endText(35, 13, 5), "     ");
+  EXPECT_EQ(t.endText(51, 13, 4), "    ");
+  EXPECT_EQ(t.endText(18, 12, 16), "Jahrgang       :");
+  EXPECT_EQ(t.endText(72, 24, 3), "3•3");
+  EXPECT_EQ(t.endText(79, 21, 1), "█");
+  // The record being typed held the defaults all along; the script's end dropped it.
+  EXPECT_EQ(t->store.count, 2);
+  EXPECT_EQ(text(t->store.record(3).GESCHLECHT), "M");
+  EXPECT_EQ(t->store.record(3).JG, 1960);
+}
+
 TEST(EntryForm, EscRightAfterACompletedRecordDropsOnlyTheBlankOne) {
   TestProgram t;
   startNamed(t);
