@@ -148,13 +148,13 @@ ui::Event editFirstName(Program& program, int k, int column) {
   return pageDown;
 }
 
-// LAND is stored in upper case, typed or copied.
+// LAND is stored in upper case however the field is left: typed, copied or
+// as it stood.
 ui::Event editCountry(Program& program, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
-  const TextSlot<7> before = r.LAND;
   const ui::Event ended = editSlot(program, form::LAND, r.LAND, column);
   if (ended.isKey(key::Tab)) setText(r.LAND, text(previousOf(program, k).LAND));
-  if (r.LAND != before) setText(r.LAND, cp437::upper(text(r.LAND)));
+  setText(r.LAND, cp437::upper(text(r.LAND)));
   showSlot(program, form::LAND, text(r.LAND));
   return ended;
 }

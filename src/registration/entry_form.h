@@ -10,7 +10,8 @@
 // Every field is written back to the record when it is left, whatever ended
 // the input. A field the operator left as it was shown keeps the record's own
 // bytes (a damaged file's lower-case sex letter or overlong club stays as it
-// came); a changed one is stored in its input kind's form. The form starts in
+// came); a changed one is stored in its input kind's form. LAND alone is
+// upper-cased whenever it is left. The form starts in
 // overwrite mode; the insert state carries over from field to field and is
 // the caller's again when the form ends.
 

@@ -373,14 +373,33 @@ TEST(EntryForm, ClubKeysAndManualClasses) {
   expectScriptUsedExactly(t);
 }
 
-TEST(EntryForm, CountryIsUpperCased) {
-  TestProgram t;
-  t.startUp();
-  t.addRecord(1, "Land");
-  play(t.backend, {T("dä"), K(key::Esc)});
-  EditEntryForm(t.program(), 6, 0);
-  EXPECT_EQ(textOf(text(t->store.record(1).LAND)), "DÄ");
-  EXPECT_EQ(t.text(56, 9, 6), "DÄ    ");
+// Typed, copied with TAB or left as it stood (lower case from an older file):
+// LAND is upper-cased whenever its field is left.
+TEST(EntryForm, CountryIsUpperCasedInEveryCase) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    Input key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"typed", "", T("dä"), "DÄ"},
+      {"copied from the record before", "x", K(key::Tab), "FRÖ"},
+      {"left as it stood", "ch", K(key::Enter), "CH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    t.startUp();
+    setText(t.addRecord(1, "Vorher").LAND, cp437::fromUtf8("frö"));
+    setText(t.addRecord(2, "Land").LAND, cp437::fromUtf8(c.stored));
+    t->store.current = 2;
+    play(t.backend, {c.key, K(key::Esc)});
+    EditEntryForm(t.program(), 6, 0);
+    EXPECT_EQ(textOf(text(t->store.record(2).LAND)), c.expected);
+    EXPECT_EQ(t.text(56, 9, 6).substr(0, std::strlen(c.expected)), c.expected);
+    expectScriptUsedExactly(t);
+  }
 }
 
 TEST(EntryForm, PlacedRecordKeepsSexYearAndClass) {
