@@ -165,7 +165,9 @@ ui::Event editBirthYear(Program& program, int k, FieldStart start) {
   ParticipantRecord& r = recordOf(program, k);
   r.JG = BirthYearOffered(r.JG);
   const std::int16_t offered = r.JG;
-  int column = start.atColumn ? start.column : program.settings.birthYearCursor;
+  // Only a click on the first column starts there; every other way in
+  // starts at birthYearCursor, so that the last digits are typed over.
+  int column = start.atColumn && start.column == 0 ? 0 : program.settings.birthYearCursor;
   ui::Event ended;
   for (;;) {
     const NumberLeft left = editNumber(program, form::JG, r.JG, column);

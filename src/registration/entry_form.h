@@ -25,7 +25,9 @@ struct Program;
 struct FieldStart {
   int column = 0;         // the cursor's offset in the field, used when it lies inside
   bool atColumn = false;  // the column was given (a click, or the start of a mode);
-                          // else the field's own start (JG: birthYearCursor)
+                          // else the field's own start. JG takes only a given
+                          // column 0 (its first column clicked), else it starts
+                          // at birthYearCursor
 };
 
 // Edits field 1..13 of record k with that field's rules and returns the key

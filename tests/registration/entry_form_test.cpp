@@ -490,6 +490,42 @@ TEST(EntryCommands, ClickOnAFieldOfAnEmptyStoreStartsThereAtTheColumn) {
   EXPECT_EQ(t.text(72, 24, 3), "1•1");
 }
 
+// Only a click on the year's first column puts the cursor there; a click on
+// any other of its columns starts at birthYearCursor like a key does.
+TEST(EntryCommands, ClickOnTheYearBesideItsFirstColumnStartsAtBirthYearCursor) {
+  struct Case {
+    const char* name;
+    bool newEntry;
+    int col;
+    const char* typed;
+    int expected;
+  };
+  const Case cases[] = {
+      {"edit, second column", false, 36, "5", 1965},
+      {"edit, last column", false, 38, "5", 1965},
+      {"edit, first column", false, 35, "1985", 1985},
+      {"new entry, third column", true, 37, "5", 1965},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    startNamed(t);
+    t->settings.birthYearCursor = 3;
+    if (!c.newEntry) {
+      t.addRecord(3, "Jahr").JG = 1960;
+      ShowRecord(t.program(), 1, true);
+    }
+    std::vector<Input> script;
+    if (c.newEntry) script.push_back(K(key::F(1)));
+    for (const Input& in : {C(c.col, 12), T(c.typed), K(key::Esc)}) script.push_back(in);
+    if (c.newEntry) script.push_back(K(key::Esc));
+    play(t.backend, script);
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t->store.record(1).JG, c.expected);
+    EXPECT_EQ(t.messages(), std::vector<int>{});
+  }
+}
+
 TEST(EntryCommands, ClickOnPlatzInNewEntryModeDoesNothing) {
   TestProgram t;
   startNamed(t);
