@@ -351,6 +351,9 @@ void EditEntryForm(Program& program, int startField, int startColumn) {
         starting = true;
         break;
       case FormStep::Kind::Leave:
+        // A click beside the fields is the main screen's once the form is gone.
+        if (ended.type != ui::Event::Type::Key) program.console.readPressAgain(ended);
+        return;
       case FormStep::Kind::Complete: return;
       case FormStep::Kind::Again: break;
     }

@@ -42,7 +42,8 @@ void NewEntryForm(Program& program, int startField = 1, int startColumn = 0);
 
 // Edit mode on the current record from field `startField` (1..13) with the
 // cursor at `startColumn`. A click on a field ends the mode and starts it
-// anew in that field, as the main screen does with such a click.
+// anew in that field, as the main screen does with such a click; any other
+// click ends the mode and is read again by the main screen.
 void EditEntryForm(Program& program, int startField = 1, int startColumn = 0);
 
 }  // namespace zrk

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/entry_screen.h"
+#include "app/menu_states.h"
 #include "base/cp437.h"
 #include "registration/entry_form.h"
 #include "shell/command_loop.h"
@@ -570,6 +571,46 @@ TEST(EntryCommands, EditFromAClickedFieldAndAnotherClickMovesThere) {
   EXPECT_EQ(text(r.KRIT), " AB");
   EXPECT_EQ(r.STNR, 4);  // F2 starts at the start number
   EXPECT_EQ(t->store.count, 1);
+}
+
+// A click beside the fields ends edit mode, keeping what was typed, and the
+// main screen then takes the click as its own: the down arrow shows the next
+// record, a menu title opens its menu, a click on no zone does nothing.
+TEST(EntryCommands, AClickBesideTheFieldsEndsEditModeAndActsOnTheMainScreen) {
+  struct Case {
+    const char* name;
+    std::vector<Input> afterClick;
+    int col, row;
+    int current;
+  };
+  const Case cases[] = {
+      {"the down arrow", {}, kScrollBarColumn, kScrollDownRow, 2},
+      {"the scroll bar's last row", {}, kScrollBarColumn, kScrollBarBottom, 3},
+      {"the Datei menu", {K(key::Down), K(key::Esc)}, 1, 0, 1},
+      {"no zone", {}, 5, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t({.keepFrames = true});
+    t.startUp();
+    t.addRecord(3, "Meier");
+    t.addRecord(4, "Huber");
+    t.addRecord(5, "Kunz");
+    t->store.current = 1;
+    RefreshMenuStates(t.program());
+    ShowRecord(t.program(), 1, true);
+    std::vector<Input> script = {K(key::F(2)), T("9"), C(c.col, c.row)};
+    for (const Input& in : c.afterClick) script.push_back(in);
+    play(t.backend, script);
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t->store.record(1).STNR, 9);
+    EXPECT_EQ(t->store.current, c.current);
+    EXPECT_EQ(t.text(35, 6, 4), textOf(text(t->store.record(c.current).NAME)).substr(0, 4));
+    if (!c.afterClick.empty()) {
+      EXPECT_TRUE(t.backend.everShown(3, 2, "Neu"_cp));
+    }
+    EXPECT_EQ(t.console.windowDepth(), 0);
+  }
 }
 
 TEST(EntryCommands, TheFormStartsInOverwriteModeAndGivesTheStateBack) {
