@@ -148,13 +148,13 @@ ui::Event editFirstName(Program& program, int k, int column) {
   return pageDown;
 }
 
-// LAND is stored in upper case, typed or copied.
+// LAND is stored in upper case however the field is left: typed, copied or
+// as it stood.
 ui::Event editCountry(Program& program, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
-  const TextSlot<7> before = r.LAND;
   const ui::Event ended = editSlot(program, form::LAND, r.LAND, column);
   if (ended.isKey(key::Tab)) setText(r.LAND, text(previousOf(program, k).LAND));
-  if (r.LAND != before) setText(r.LAND, cp437::upper(text(r.LAND)));
+  setText(r.LAND, cp437::upper(text(r.LAND)));
   showSlot(program, form::LAND, text(r.LAND));
   return ended;
 }
@@ -165,7 +165,9 @@ ui::Event editBirthYear(Program& program, int k, FieldStart start) {
   ParticipantRecord& r = recordOf(program, k);
   r.JG = BirthYearOffered(r.JG);
   const std::int16_t offered = r.JG;
-  int column = start.atColumn ? start.column : program.settings.birthYearCursor;
+  // Only a click on the first column starts there; every other way in
+  // starts at birthYearCursor, so that the last digits are typed over.
+  int column = start.atColumn && start.column == 0 ? 0 : program.settings.birthYearCursor;
   ui::Event ended;
   for (;;) {
     const NumberLeft left = editNumber(program, form::JG, r.JG, column);
@@ -229,13 +231,21 @@ ui::Event editPlace(Program& program, int k, int column) {
   return left.ended;
 }
 
+// Labels, scroll-bar marker and blank value fields: a new record's defaults
+// (sex, year of birth) show only once their field is edited.
+void showBlankEntry(Program& program, int k) {
+  ShowRecord(program, k, false);
+  for (int f = 1; f <= form::kFieldCount; ++f) showSlot(program, f, {});
+  showClassRow(program, ParticipantRecord{});
+}
+
 // Starts the next new record: counted, blank, on screen.
 void beginNewRecord(Program& program) {
   EventStore& store = program.store;
   ++store.count;
   store.current = store.count;
   NewBlankRecord(store, store.count, program.settings);
-  ShowRecord(program, store.count, false);
+  showBlankEntry(program, store.count);
   DrawStatusLine(program);
 }
 
@@ -346,6 +356,9 @@ void EditEntryForm(Program& program, int startField, int startColumn) {
         starting = true;
         break;
       case FormStep::Kind::Leave:
+        // A click beside the fields is the main screen's once the form is gone.
+        if (ended.type != ui::Event::Type::Key) program.console.readPressAgain(ended);
+        return;
       case FormStep::Kind::Complete: return;
       case FormStep::Kind::Again: break;
     }

@@ -10,7 +10,8 @@
 // Every field is written back to the record when it is left, whatever ended
 // the input. A field the operator left as it was shown keeps the record's own
 // bytes (a damaged file's lower-case sex letter or overlong club stays as it
-// came); a changed one is stored in its input kind's form. The form starts in
+// came); a changed one is stored in its input kind's form. LAND alone is
+// upper-cased whenever it is left. The form starts in
 // overwrite mode; the insert state carries over from field to field and is
 // the caller's again when the form ends.
 
@@ -24,7 +25,9 @@ struct Program;
 struct FieldStart {
   int column = 0;         // the cursor's offset in the field, used when it lies inside
   bool atColumn = false;  // the column was given (a click, or the start of a mode);
-                          // else the field's own start (JG: birthYearCursor)
+                          // else the field's own start. JG takes only a given
+                          // column 0 (its first column clicked), else it starts
+                          // at birthYearCursor
 };
 
 // Edits field 1..13 of record k with that field's rules and returns the key
@@ -39,7 +42,8 @@ void NewEntryForm(Program& program, int startField = 1, int startColumn = 0);
 
 // Edit mode on the current record from field `startField` (1..13) with the
 // cursor at `startColumn`. A click on a field ends the mode and starts it
-// anew in that field, as the main screen does with such a click.
+// anew in that field, as the main screen does with such a click; any other
+// click ends the mode and is read again by the main screen.
 void EditEntryForm(Program& program, int startField = 1, int startColumn = 0);
 
 }  // namespace zrk

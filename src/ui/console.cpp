@@ -109,6 +109,13 @@ InputEvent Console::readWaiting() {
   return backend_.read(-1);
 }
 
+void Console::readPressAgain(const Event& press) {
+  // Once the button is up again its release was taken in, and a press read
+  // anew would wait for a release that never comes.
+  if (press.type == Event::Type::Key || !buttonDown_) return;
+  pending_.push_front(InputEvent{InputEvent::Type::Press, 0, press.col, press.row, press.arrival});
+}
+
 bool Console::pollEvent(Event& out, int timeoutMs) {
   present();
   using Clock = std::chrono::steady_clock;

@@ -63,6 +63,11 @@ class Console {
   // for good, every call returns ESC and inputEnded() is true, so every
   // dialog unwinds.
   Event nextEvent();
+  // Hands the mouse press that ended an input back, to be read again by the
+  // next nextEvent and matched against the zones in force then: a form that
+  // ends on a click leaves the click to its caller's screen. Only while the
+  // button is still down from that press (its release not yet taken in).
+  void readPressAgain(const Event& press);
   // Like nextEvent but gives up after timeoutMs; false when nothing came.
   bool pollEvent(Event& out, int timeoutMs);
   // While the button is held after a press: true while it is still down.

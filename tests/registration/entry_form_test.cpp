@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/entry_screen.h"
+#include "app/menu_states.h"
 #include "base/cp437.h"
 #include "registration/entry_form.h"
 #include "shell/command_loop.h"
@@ -204,6 +205,35 @@ std::vector<Input> oneEntry(const char* stnr, const char* name, const char* year
           K(key::Enter), K(key::Enter)};
 }
 
+// A new record starts on labels and blank fields: the defaults for sex and
+// year of birth stand in the record, but show only once their field is edited.
+TEST(EntryForm, ANewRecordShowsBlankFields) {
+  TestProgram t;
+  startNamed(t);
+  ParticipantRecord& before = t.addRecord(17, "Vorher");
+  setText(before.KLASSE, "M HK");
+  before.KLPLATZ = 4;
+  ShowRecord(t.program(), 1, true);
+  std::vector<Input> script = oneEntry("5", "Eins", "70");
+  script.push_back(T("6"));
+  play(t.backend, script);
+  NewEntryForm(t.program());
+  EXPECT_EQ(t.endText(35, 4, 5), "6    ");
+  for (const EntryFieldPlace& f : kEntryFields) {
+    if (f.field == EntryField::STNR) continue;
+    EXPECT_EQ(t.endText(f.col, f.row, f.width), std::string(static_cast<std::size_t>(f.width), ' ')) << f.row;
+  }
+  EXPECT_EQ(t.endText(35, 13, 5), "     ");
+  EXPECT_EQ(t.endText(51, 13, 4), "    ");
+  EXPECT_EQ(t.endText(18, 12, 16), "Jahrgang       :");
+  EXPECT_EQ(t.endText(72, 24, 3), "3•3");
+  EXPECT_EQ(t.endText(79, 21, 1), "█");
+  // The record being typed held the defaults all along; the script's end dropped it.
+  EXPECT_EQ(t->store.count, 2);
+  EXPECT_EQ(text(t->store.record(3).GESCHLECHT), "M");
+  EXPECT_EQ(t->store.record(3).JG, 1960);
+}
+
 TEST(EntryForm, EscRightAfterACompletedRecordDropsOnlyTheBlankOne) {
   TestProgram t;
   startNamed(t);
@@ -344,14 +374,33 @@ TEST(EntryForm, ClubKeysAndManualClasses) {
   expectScriptUsedExactly(t);
 }
 
-TEST(EntryForm, CountryIsUpperCased) {
-  TestProgram t;
-  t.startUp();
-  t.addRecord(1, "Land");
-  play(t.backend, {T("dä"), K(key::Esc)});
-  EditEntryForm(t.program(), 6, 0);
-  EXPECT_EQ(textOf(text(t->store.record(1).LAND)), "DÄ");
-  EXPECT_EQ(t.text(56, 9, 6), "DÄ    ");
+// Typed, copied with TAB or left as it stood (lower case from an older file):
+// LAND is upper-cased whenever its field is left.
+TEST(EntryForm, CountryIsUpperCasedInEveryCase) {
+  struct Case {
+    const char* name;
+    const char* stored;
+    Input key;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"typed", "", T("dä"), "DÄ"},
+      {"copied from the record before", "x", K(key::Tab), "FRÖ"},
+      {"left as it stood", "ch", K(key::Enter), "CH"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    t.startUp();
+    setText(t.addRecord(1, "Vorher").LAND, cp437::fromUtf8("frö"));
+    setText(t.addRecord(2, "Land").LAND, cp437::fromUtf8(c.stored));
+    t->store.current = 2;
+    play(t.backend, {c.key, K(key::Esc)});
+    EditEntryForm(t.program(), 6, 0);
+    EXPECT_EQ(textOf(text(t->store.record(2).LAND)), c.expected);
+    EXPECT_EQ(t.text(56, 9, 6).substr(0, std::strlen(c.expected)), c.expected);
+    expectScriptUsedExactly(t);
+  }
 }
 
 TEST(EntryForm, PlacedRecordKeepsSexYearAndClass) {
@@ -442,6 +491,42 @@ TEST(EntryCommands, ClickOnAFieldOfAnEmptyStoreStartsThereAtTheColumn) {
   EXPECT_EQ(t.text(72, 24, 3), "1•1");
 }
 
+// Only a click on the year's first column puts the cursor there; a click on
+// any other of its columns starts at birthYearCursor like a key does.
+TEST(EntryCommands, ClickOnTheYearBesideItsFirstColumnStartsAtBirthYearCursor) {
+  struct Case {
+    const char* name;
+    bool newEntry;
+    int col;
+    const char* typed;
+    int expected;
+  };
+  const Case cases[] = {
+      {"edit, second column", false, 36, "5", 1965},
+      {"edit, last column", false, 38, "5", 1965},
+      {"edit, first column", false, 35, "1985", 1985},
+      {"new entry, third column", true, 37, "5", 1965},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    startNamed(t);
+    t->settings.birthYearCursor = 3;
+    if (!c.newEntry) {
+      t.addRecord(3, "Jahr").JG = 1960;
+      ShowRecord(t.program(), 1, true);
+    }
+    std::vector<Input> script;
+    if (c.newEntry) script.push_back(K(key::F(1)));
+    for (const Input& in : {C(c.col, 12), T(c.typed), K(key::Esc)}) script.push_back(in);
+    if (c.newEntry) script.push_back(K(key::Esc));
+    play(t.backend, script);
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t->store.record(1).JG, c.expected);
+    EXPECT_EQ(t.messages(), std::vector<int>{});
+  }
+}
+
 TEST(EntryCommands, ClickOnPlatzInNewEntryModeDoesNothing) {
   TestProgram t;
   startNamed(t);
@@ -486,6 +571,46 @@ TEST(EntryCommands, EditFromAClickedFieldAndAnotherClickMovesThere) {
   EXPECT_EQ(text(r.KRIT), " AB");
   EXPECT_EQ(r.STNR, 4);  // F2 starts at the start number
   EXPECT_EQ(t->store.count, 1);
+}
+
+// A click beside the fields ends edit mode, keeping what was typed, and the
+// main screen then takes the click as its own: the down arrow shows the next
+// record, a menu title opens its menu, a click on no zone does nothing.
+TEST(EntryCommands, AClickBesideTheFieldsEndsEditModeAndActsOnTheMainScreen) {
+  struct Case {
+    const char* name;
+    std::vector<Input> afterClick;
+    int col, row;
+    int current;
+  };
+  const Case cases[] = {
+      {"the down arrow", {}, kScrollBarColumn, kScrollDownRow, 2},
+      {"the scroll bar's last row", {}, kScrollBarColumn, kScrollBarBottom, 3},
+      {"the Datei menu", {K(key::Down), K(key::Esc)}, 1, 0, 1},
+      {"no zone", {}, 5, 5, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t({.keepFrames = true});
+    t.startUp();
+    t.addRecord(3, "Meier");
+    t.addRecord(4, "Huber");
+    t.addRecord(5, "Kunz");
+    t->store.current = 1;
+    RefreshMenuStates(t.program());
+    ShowRecord(t.program(), 1, true);
+    std::vector<Input> script = {K(key::F(2)), T("9"), C(c.col, c.row)};
+    for (const Input& in : c.afterClick) script.push_back(in);
+    play(t.backend, script);
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t->store.record(1).STNR, 9);
+    EXPECT_EQ(t->store.current, c.current);
+    EXPECT_EQ(t.text(35, 6, 4), textOf(text(t->store.record(c.current).NAME)).substr(0, 4));
+    if (!c.afterClick.empty()) {
+      EXPECT_TRUE(t.backend.everShown(3, 2, "Neu"_cp));
+    }
+    EXPECT_EQ(t.console.windowDepth(), 0);
+  }
 }
 
 TEST(EntryCommands, TheFormStartsInOverwriteModeAndGivesTheStateBack) {

@@ -67,6 +67,25 @@ TEST_F(ConsoleTest, ReleasesOnlyUpdateTheMouse) {
   EXPECT_EQ(console.mouse(), (Point{9, 8}));
 }
 
+// A press handed back is read once more, against the zones in force then;
+// after its release it is not handed back.
+TEST_F(ConsoleTest, APressHandedBackIsReadAgainAgainstTheZonesThen) {
+  console.pushZones(ZoneSet().add(3, Rect{0, 0, 9, 0}));
+  console.pushZones(ZoneSet().add(5, Rect{20, 20, 29, 20}));
+  backend.click(4, 0).key('x');
+  const Event press = console.nextEvent();
+  EXPECT_EQ(press.type, Event::Type::Click);
+  console.popZones();
+  console.readPressAgain(press);
+  const Event again = console.nextEvent();
+  EXPECT_TRUE(again.isZone(3));
+  EXPECT_EQ(again.arrival, press.arrival);
+  console.waitForRelease();
+  EXPECT_FALSE(console.buttonDown());
+  console.readPressAgain(press);
+  EXPECT_TRUE(console.nextEvent().isKey('x'));
+}
+
 TEST_F(ConsoleTest, AfterTheEndOfInputEveryEventIsEsc) {
   backend.key('a');
   EXPECT_TRUE(console.nextEvent().isKey('a'));
