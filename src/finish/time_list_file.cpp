@@ -8,7 +8,23 @@
 #include "core/time_list.h"
 #include "platform/dos_path.h"
 
+#include <filesystem>
+#include <string>
+#include <system_error>
+
 namespace zrk {
+
+namespace {
+
+// A times list that could not be read is moved aside under a name of its
+// own, so that the next save, which writes only the times of this session,
+// does not take the times it may still hold.
+void keepUnreadable(const std::filesystem::path& host) {
+  std::error_code error;
+  std::filesystem::rename(host, std::filesystem::path(host.string() + std::string(kUnreadableSuffix)), error);
+}
+
+}  // namespace
 
 void LoadTimeList(Program& program) {
   clearTimeList(program.timeList);
@@ -17,8 +33,9 @@ void LoadTimeList(Program& program) {
   FileBytes file;
   if (path.ok) file = readFileBytes(path.host, kTimeListFileMaxSize, context.errors);
   // After a read error the list stays empty rather than holding a part of the
-  // file: an empty list is never written, so the file is not cut short.
+  // file, and the file itself is kept aside.
   if (file.status == FileRead::Ok) decodeTimeList(file.bytes, program.timeList);
+  if (file.status == FileRead::ReadError) keepUnreadable(path.host);
   TakeCriticalError(context);
 }
 

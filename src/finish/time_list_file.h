@@ -2,12 +2,19 @@
 // ZRK.LST in the current directory: loading it into program.timeList and
 // writing it back (the layout and its repairs are in core/time_list.h).
 
+#include <string_view>
+
 namespace zrk {
 
 struct Program;
 
+// What an unreadable ZRK.LST is renamed to, beside it.
+inline constexpr std::string_view kUnreadableSuffix = ".unlesbar";
+
 // Empties the list, then reads ZRK.LST with its repairs. A missing file
 // leaves the list empty without a message; a pending device error is shown.
+// A file that cannot be read to its end leaves the list empty and is kept
+// as ZRK.LST.unlesbar, so that saving the new times does not destroy it.
 void LoadTimeList(Program& program);
 
 // Writes ZRK.LST under the notice "Speichere Zeitenliste!": too little free

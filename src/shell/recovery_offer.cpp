@@ -13,6 +13,7 @@
 #include "core/file_bytes.h"
 #include "core/recovery_image.h"
 #include "core/time_list.h"
+#include "finish/time_list_file.h"
 #include "base/cp437.h"
 
 namespace zrk {
@@ -30,17 +31,6 @@ std::string hostDateTime() {
   return buffer;
 }
 
-bool writeTimeList(Program& program) {
-  const std::vector<std::uint8_t> image = encodeTimeList(program.timeList);
-  return WriteProgramFile(program.messages(), program.host.disk,
-                          {.dosPath = kTimeListFileName,
-                           .bytes = image,
-                           .headLength = kTimeListHeadSize,
-                           .busyText = "Speichere Zeitenliste!"_cp,
-                           .failMessage = msg::TimeListNotSaved,
-                           .spaceNeeded = timeListSpaceNeeded(program.timeList)}) == FileWritten::Saved;
-}
-
 // Takes the copy over; false (and nothing changed) when it is damaged.
 bool restore(Program& program, const LeftOverCopy& copy) {
   const FileBytes file = readFileBytes(copy.file, kMaxRecoveryImage, program.host.errors);
@@ -48,7 +38,7 @@ bool restore(Program& program, const LeftOverCopy& copy) {
   if (file.status != FileRead::Ok || file.length > kMaxRecoveryImage ||
       decodeRecoveryImage(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
     return false;
-  writeTimeList(program);
+  SaveTimeList(program);
   ShowEventName(program);
   RefreshMenuStates(program);
   ShowRecord(program, program.store.current, true);

@@ -65,17 +65,23 @@ TEST(LoadTimeList, AMissingFileGivesAnEmptyListWithoutAMessage) {
   EXPECT_TRUE(r.t.messages().empty());
 }
 
-// A file that cannot be read to its end is not taken in part: writing the
-// part back would cut the file short.
-TEST(LoadTimeList, AReadErrorShowsItsMessageAndLeavesTheListEmpty) {
+// A file that cannot be read to its end is not taken in part (writing the
+// part back would cut the file short), and it is kept aside: the times saved
+// next do not take the times it may still hold.
+TEST(LoadTimeList, AReadErrorShowsItsMessageLeavesTheListEmptyAndKeepsTheFile) {
   TimeListRun r;
-  r.t.dir.writeFile("ZRK.LST", head(2, 1) + entryBytes("00:01,00") + entryBytes("00:02,00"));
+  const std::string old = head(2, 1) + entryBytes("00:01,00") + entryBytes("00:02,00");
+  r.t.dir.writeFile("ZRK.LST", old);
   r.t.backend.key(key::Enter);  // closes message 11
   injectReadFault({EIO, 18});  // the head, one whole entry and a part
   LoadTimeList(r.t.program());
   clearReadFault();
   EXPECT_EQ(r.t->timeList.timeListCount, 0);
   EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
+  appendTime(r.t->timeList, "00:09,00");
+  ASSERT_TRUE(SaveTimeList(r.t.program()));
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), old);
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST")->size(), 4u + 11u);
 }
 
 TEST(SaveTimeList, WritesTheHeadAndTheEntriesNulPadded) {
