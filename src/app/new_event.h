@@ -5,8 +5,9 @@ namespace zrk {
 
 struct Program;
 
-// Empties the store and its header, greys the items that need records,
-// shows "namenlos" and the scroll-bar marker.
+// Empties the store and its header, greys the items and menus that need
+// records (redrawing the menu bar, so greyed titles show), shows "namenlos"
+// and the scroll-bar marker.
 void NewEvent(Program& program);
 
 }  // namespace zrk

@@ -13,6 +13,8 @@ namespace zrk {
 namespace {
 
 constexpr CommandRow kRows[] = {
+    // With no records the Drucken menu is greyed as a whole, title and all.
+    {.code = cmd::PrintMenu, .grey = MenuGrey::UntilRecords},
     {.code = cmd::IndexCard,
      .keys = {{{key::alt('K')}}},
      .need = Need::Records,

@@ -105,8 +105,8 @@ TEST(MenuStates, GreyingByCountAndPlaced) {
     std::vector<int> enabled, greyed;
   };
   const Case cases[] = {
-      {0, 0, {2, 10, 12, 21, 27, 61, 66, 101, 113}, {1, 3, 4, 6, 8, 22, 23, 25, 29, 41, 47, 63, 81, 83, 89}},
-      {1, 0, {1, 3, 4, 6, 21, 22, 41, 43, 47, 48, 63, 64, 83, 84, 87, 89}, {23, 25, 8, 29, 45, 46, 49, 51, 81}},
+      {0, 0, {2, 10, 12, 21, 27, 61, 66, 101, 113}, {1, 3, 4, 6, 8, 22, 23, 25, 29, 40, 41, 47, 63, 80, 81, 83, 89}},
+      {1, 0, {1, 3, 4, 6, 21, 22, 40, 41, 43, 47, 48, 63, 64, 80, 83, 84, 87, 89}, {23, 25, 8, 29, 45, 46, 49, 51, 81}},
       {2, 0, {21, 23, 25}, {45, 85}},
       {2, 1, {8, 29, 45, 46, 49, 51, 81, 82, 85}, {}},
       {891, 0, {21, 23}, {6}},
@@ -359,6 +359,31 @@ TEST(RunProgram, ALostTerminalSavesOnlyWhatAQuitWouldSave) {
   }
 }
 
+
+// An empty event greys the Drucken and Export menus as a whole: their titles
+// stand greyed on the menu bar and neither a click nor Alt + their hot-key
+// letter opens them; the first record makes them available.
+TEST(MenuStates, AnEmptyEventGreysTheDruckenAndExportTitles) {
+  TestProgram t;
+  t.startUp();
+  const int drucken = t->menu.titleColumn(2), exportTitle = t->menu.titleColumn(4);
+  constexpr ui::Attr kGreyedTitle = 0x31, kBarText = 0x3E, kHotKey = 0x30;  // scheme 1
+  EXPECT_EQ(t.text(drucken, 0, 7), "Drucken");
+  EXPECT_EQ(t.attr(drucken + 1, 0), kGreyedTitle);  // no hot-key letter either
+  EXPECT_EQ(t.attr(exportTitle + 1, 0), kGreyedTitle);
+  EXPECT_EQ(t.attr(t->menu.titleColumn(0) + 1, 0), kBarText);
+  t.backend.key(key::alt('R')).click(exportTitle, 0);
+  RunCommandLoop(t.program());
+  EXPECT_EQ(t.console.windowDepth(), 0);
+
+  t.addRecord(1, "A");
+  RefreshMenuStates(t.program());
+  EXPECT_EQ(t.attr(drucken, 0), kBarText);
+  EXPECT_EQ(t.attr(drucken + 1, 0), kHotKey);
+  EXPECT_EQ(t.attr(exportTitle + 1, 0), kHotKey);
+  NewEvent(t.program());
+  EXPECT_EQ(t.attr(drucken + 1, 0), kGreyedTitle);
+}
 
 TEST(MenuStates, AFullStoreEmptiedOffersNewEntriesAgain) {
   TestProgram t;
