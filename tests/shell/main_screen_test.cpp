@@ -306,6 +306,26 @@ TEST(CommandLoop, QuitWithAutoSaveSavesANamedEventAndAsksForAnUnnamedOne) {
   EXPECT_EQ(t.questions(), std::vector<int>{18});
 }
 
+// A save that fails on quitting (a write-protected disk) keeps the program
+// running with the event still in memory.
+TEST(CommandLoop, QuitWithAutoSaveAndAFailingSaveKeepsRunning) {
+  TestProgram t;
+  t.startUp();
+  t->settings.autoSave = true;
+  t.name("LAUF");
+  t.addRecord(1, "A");
+  t.backend.key(key::CtrlC).key(key::Enter);  // ENTER closes the device error's message
+  {
+    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EROFS);
+    RunCommandLoop(t.program());
+  }
+  EXPECT_FALSE(t->quitRequested);
+  EXPECT_EQ(t.messages(), std::vector<int>{msg::WriteProtected});
+  EXPECT_TRUE(t.backend.exhausted());
+  EXPECT_EQ(t->store.count, 1);
+  EXPECT_FALSE(t.dir.readFile("LAUF.ZRK").has_value());
+}
+
 TEST(CommandLoop, KeysFollowTheirConditions) {
   TestProgram t;
   t.startUp();
