@@ -262,7 +262,8 @@ void FileSelection::select(int index) {
 void FileSelection::inDirectoryField() {
   TextSlot<kDirectoryWidth + 1> typed{};
   setText(typed, directory_);
-  const ui::Event event = ui::editText(console_, kDirectoryField, typed, startColumn_);
+  int cursor = 0;
+  const ui::Event event = ui::editText(console_, kDirectoryField, typed, startColumn_, &cursor);
   startColumn_ = 0;
   directory_ = std::string(text(typed));
   if (event.isKey(key::Enter) || event.isKey(key::Tab)) {
@@ -275,13 +276,16 @@ void FileSelection::inDirectoryField() {
     place_ = Place::Name;
   } else if (event.isKey(key::Esc) || event.isKey(key::CtrlC)) {
     cancel();
-  } else if (event.type != ui::Event::Type::Key) {
+  } else if (event.type == ui::Event::Type::Zone) {
     onMouse(event);
+  } else {
+    startColumn_ = cursor;  // a key the field does not take, a click beside the zones: the input goes on
   }
 }
 
 void FileSelection::inNameField() {
-  const ui::Event event = ui::editText(console_, kNameField, nameText_, startColumn_);
+  int cursor = 0;
+  const ui::Event event = ui::editText(console_, kNameField, nameText_, startColumn_, &cursor);
   startColumn_ = 0;
   if (event.isKey(key::Enter)) {
     readList();
@@ -293,8 +297,10 @@ void FileSelection::inNameField() {
     enterList();
   } else if (event.isKey(key::Esc) || event.isKey(key::CtrlC)) {
     cancel();
-  } else if (event.type != ui::Event::Type::Key) {
+  } else if (event.type == ui::Event::Type::Zone) {
     onMouse(event);
+  } else {
+    startColumn_ = cursor;  // a key the field does not take, a click beside the zones: the input goes on
   }
 }
 

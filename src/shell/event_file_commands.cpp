@@ -199,14 +199,23 @@ bool SaveCommand(Program& program) {
 bool OpenFromCommandLine(Program& program, std::string_view argument) {
   const std::string path = cp437::upper(cp437::fromUtf8(argument));
   if (path.size() < kMinArgument || path.size() > kMaxArgument) return false;
+  // The store holds records here only when a recovery copy was taken over
+  // just before: that race is kept unless the operator gives it up as Open
+  // would have him do.
+  const bool holdsRecords = program.store.count > 0;
   if (path.find(".ZRK") == std::string::npos) {
     MessageBox(program.messages(), msg::NotAnEventFile);
+    if (holdsRecords) return false;
     NewEvent(program);
     ShowRecord(program, program.store.current, false);
     return false;
   }
   const EventPathParts parts = SplitEventPath(path);
   if (parts.name.empty()) return false;
+  if (holdsRecords) {
+    if (!MayDiscardEvent(program, ask::ClearAndOpen)) return false;
+    NewEvent(program);
+  }
   const bool opened = openKeepingWorkingDirectory(program, parts);
   showOpenedEvent(program);
   return opened;

@@ -67,8 +67,11 @@ void OpenCommand(Program& program);
 bool SaveCommand(Program& program);
 // The event file named on the command line (its host text, UTF-8): upper-
 // cased, opened when it names a ".ZRK" file, else message 26 and an empty
-// event. The working directory stays as it was. Redraws the entry screen and
-// the menu states when the store changed.
+// event. Records already in the store (a race taken over from a recovery
+// copy) are given up only as Open gives them up: saved with autoSave on, else
+// after question 3; kept otherwise, and kept after message 26. The working
+// directory stays as it was. Redraws the entry screen and the menu states
+// when the store changed.
 bool OpenFromCommandLine(Program& program, std::string_view argument);
 
 }  // namespace zrk

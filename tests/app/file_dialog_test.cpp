@@ -370,6 +370,20 @@ TEST(FileDialog, FieldKeys) {
   }
 }
 
+TEST(FileDialog, KeysTheFieldsDoNotTakeContinueTheInputWhereItStood) {
+  DialogCase directory;
+  directory.t.program().store.workingDirectory = "";
+  directory.t.backend.type("ab").key(key::Up).key(key::F(1)).click(40, 22).type("c").key(key::Esc);
+  EXPECT_EQ(directory.run(), "");
+  EXPECT_TRUE(directory.t.scriptUsedExactly());
+  EXPECT_EQ(directory.t.program().store.workingDirectory, "ABC");
+
+  DialogCase name;
+  name.t.backend.key(key::alt('N')).key(key::End).type("X").key(key::Down).type("Y");
+  name.look();
+  EXPECT_EQ(name.nameField(), padded("*.ZRKXY"));
+}
+
 TEST(FileDialog, NoMatchKeepsTheInputInTheField) {
   DialogCase d;
   d.files({"A.TXT"});

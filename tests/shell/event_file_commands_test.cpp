@@ -6,9 +6,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "core/event_file.h"
+#include "core/recovery_image.h"
+#include "core/time_list.h"
 #include "support/test_program.h"
 #include "base/cp437.h"
 #include "ui/keys.h"
@@ -479,6 +483,59 @@ TEST(EventFileCommands, OpenWithRecordsSavesOrAsksFirst) {
     EXPECT_EQ(t.messages(), (std::vector<int>{0}));
     EXPECT_EQ(t.program().store.count, 2);
     EXPECT_FALSE(dialogShown(t));
+  }
+}
+
+// A race brought back from a recovery copy at start-up is not thrown away by
+// the file named on the command line: that file is opened only as Open does
+// it, after the question (or the save, with autoSave on).
+struct RestoredAtStartUp {
+  TestProgram t;
+  std::unique_ptr<EventStore> race = std::make_unique<EventStore>();
+
+  RestoredAtStartUp() {
+    setText(race->header.DATEI, "95SILV");
+    race->count = 2;
+    race->current = 1;
+    race->record(1).STNR = 11;
+    race->record(2).STNR = 12;
+    const fs::path recovery = t.dir.stateHome() / "zrk" / "recovery";
+    t->recoveryDirectory = recovery;
+    fs::create_directories(recovery);
+    const auto image = encodeRecoveryImage(*race, TimeList{});
+    t.dir.writeFile(recovery / "copy-99-1.zrk", std::string(image.begin(), image.end()));
+    t.dir.writeFile("95LAUF.ZRK", handMadeFile(3, 3));
+    t.backend.key(key::Enter);  // question 19: restore
+  }
+};
+
+TEST(EventFileCommands, ACommandLineFileAfterARestoredRaceAsksFirst) {
+  {
+    RestoredAtStartUp r;
+    r.t.backend.key(key::Esc);  // question 3: keep the restored race
+    r.t.startUp({"95lauf.zrk"});
+    EXPECT_TRUE(r.t.scriptUsedExactly());
+    EXPECT_EQ(r.t.questions(), (std::vector<int>{19, 3}));
+    EXPECT_EQ(encodeEventFile(r.t->store), encodeEventFile(*r.race));
+    EXPECT_EQ(r.t.text(35, 1, 8), " 95SILV ");
+  }
+  {
+    RestoredAtStartUp r;
+    r.t.backend.key(key::Enter);  // question 3: open the file instead
+    r.t.startUp({"95lauf.zrk"});
+    EXPECT_TRUE(r.t.scriptUsedExactly());
+    EXPECT_EQ(r.t.questions(), (std::vector<int>{19, 3}));
+    EXPECT_EQ(r.t->store.count, 3);
+    EXPECT_EQ(text(r.t->store.header.DATEI), "95LAUF");
+  }
+  {
+    RestoredAtStartUp r;
+    r.t.backend.key(key::Enter);  // closes message 26; the restored race stays
+    r.t.startUp({"95lauf.txt"});
+    EXPECT_TRUE(r.t.scriptUsedExactly());
+    EXPECT_EQ(r.t.messages(), (std::vector<int>{26}));
+    EXPECT_EQ(encodeEventFile(r.t->store), encodeEventFile(*r.race));
+    EXPECT_EQ(r.t.text(35, 1, 8), " 95SILV ");
   }
 }
 
