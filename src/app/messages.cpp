@@ -132,6 +132,12 @@ constexpr Entry kQuestions[] = {
           "unter einem Dateinamen gesichert!"_cp}},
     {19, {"Die letzte Sitzung wurde nicht ord-"_cp, "nungsgemäß beendet. Gesicherten Stand"_cp,
           "wiederherstellen?"_cp}},
+    {20, {"Speicher löschen?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
+          "unter einem Dateinamen gesichert!"_cp}},
+    {21, {"Speicher löschen und neue Datei öffnen?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
+          "unter einem Dateinamen gesichert!"_cp}},
+    {22, {"Serienwertung durchführen?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
+          "unter einem Dateinamen gesichert!"_cp}},
 };
 constexpr Entry kDefaultQuestion = {-1, {"Na nu -> klicken Sie < Abbruch > o. <ESC>"_cp}};
 

@@ -48,6 +48,7 @@ enum Question : int {
   StartStopwatch = 6, UndoAllPlacing = 7, NextPage = 8, CondensedPrint = 9, DeletePlaced = 10,
   EmergencyExit = 11, PrintMensTeams = 12, PrintWomensTeams = 13, DeleteTemplate = 14,
   InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18, RestoreRecoveryCopy = 19,
+  ClearStoreUnnamed = 20, ClearAndOpenUnnamed = 21, SeriesScoringUnnamed = 22,
 };
 }  // namespace ask
 

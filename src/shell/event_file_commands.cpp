@@ -98,11 +98,28 @@ std::string EventFilePath(std::string_view directory, std::string_view name) {
   return platform::WithSeparator(directory) + std::string(name.substr(0, name.find('\0'))) + ".ZRK";
 }
 
+namespace {
+
+// The question's own text says autoSave is off; with autoSave on, an event
+// without a name is asked about with a text that is true there.
+int questionForUnnamed(int question) {
+  switch (question) {
+    case ask::Quit: return ask::QuitUnnamed;
+    case ask::ClearStore: return ask::ClearStoreUnnamed;
+    case ask::ClearAndOpen: return ask::ClearAndOpenUnnamed;
+    case ask::SeriesScoring: return ask::SeriesScoringUnnamed;
+    default: return question;
+  }
+}
+
+}  // namespace
+
 bool MayDiscardEvent(Program& program, int question) {
   // An event without a name has no file to be saved into: ask instead, so
   // that it can still be cleared or the program left.
-  if (program.settings.autoSave && !isEmpty(program.store.header.DATEI)) return SaveEventFile(program);
-  return AskYesNo(program.messages(), question);
+  if (!program.settings.autoSave) return AskYesNo(program.messages(), question);
+  if (!isEmpty(program.store.header.DATEI)) return SaveEventFile(program);
+  return AskYesNo(program.messages(), questionForUnnamed(question));
 }
 
 bool SaveEventFile(Program& program) {

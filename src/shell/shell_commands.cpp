@@ -10,12 +10,8 @@
 namespace zrk {
 namespace {
 
-// With autoSave on, an event without a name still cannot be saved: the
-// question then says so instead of claiming that autoSave is off.
 void quit(Program& program, const CommandArgs&) {
-  const bool unnamedDespiteAutoSave = program.settings.autoSave && isEmpty(program.store.header.DATEI);
-  const int question = unnamedDespiteAutoSave ? ask::QuitUnnamed : ask::Quit;
-  if (program.store.count == 0 || MayDiscardEvent(program, question)) program.quitRequested = true;
+  if (program.store.count == 0 || MayDiscardEvent(program, ask::Quit)) program.quitRequested = true;
 }
 
 template <int Scheme>

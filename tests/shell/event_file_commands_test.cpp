@@ -416,9 +416,10 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
       {true, WriteFault::Step::Create, 0, false, {}, {0}},
       {false, WriteFault::Step::None, key::Enter, true, {1}, {}},
       {false, WriteFault::Step::None, key::Esc, false, {1}, {}},
-      // No name, no file to save into: asked as if autoSave were off.
-      {true, WriteFault::Step::None, key::Esc, false, {1}, {}, false},
-      {true, WriteFault::Step::None, key::Enter, true, {1}, {}, false},
+      // No name, no file to save into: asked, with the text that says the
+      // entries were never saved under a name (question 20).
+      {true, WriteFault::Step::None, key::Esc, false, {ask::ClearStoreUnnamed}, {}, false},
+      {true, WriteFault::Step::None, key::Enter, true, {ask::ClearStoreUnnamed}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -536,6 +537,31 @@ TEST(EventFileCommands, ACommandLineFileAfterARestoredRaceAsksFirst) {
     EXPECT_EQ(r.t.messages(), (std::vector<int>{26}));
     EXPECT_EQ(encodeEventFile(r.t->store), encodeEventFile(*r.race));
     EXPECT_EQ(r.t.text(35, 1, 8), " 95SILV ");
+  }
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+// With autoSave on, an event without a name cannot be saved first: each
+// question is asked with the text that says so, never "Autospeichern ist
+// ausgeschaltet!".
+TEST(EventFileCommands, AnUnnamedEventWithAutoSaveIsAskedAboutTruthfully) {
+  const struct {
+    int question, asked;
+  } cases[] = {{ask::Quit, ask::QuitUnnamed}, {ask::ClearStore, ask::ClearStoreUnnamed},
+               {ask::ClearAndOpen, ask::ClearAndOpenUnnamed}, {ask::SeriesScoring, ask::SeriesScoringUnnamed}};
+  for (const auto& c : cases) {
+    TestProgram t;
+    t.addRecord(1, "A");
+    t->settings.autoSave = true;
+    t.backend.key(key::Esc);
+    EXPECT_FALSE(MayDiscardEvent(t.program(), c.question));
+    EXPECT_EQ(t.questions(), std::vector<int>{c.asked}) << c.question;
+    EXPECT_NE(questionLine(c.asked, 4), questionLine(ask::Quit, 4)) << c.question;
   }
 }
 
