@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/messages.h"
+#include "app/slot_scroll.h"
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
@@ -211,16 +212,9 @@ class Dialog {
 
   // The command a paging key or a scroll-bar click asks for.
   std::optional<int> commandWanted(const ui::Event& e) const {
-    const bool stepping = focus_.on != Focus::On::PrinterName;
-    if (stepping && (e.isKey(key::Up) || e.isZone(kUpZone))) return std::max(current_ - 1, kFirstCommand);
-    if (stepping && (e.isKey(key::Down) || e.isZone(kDownZone))) return std::min(current_ + 1, kLastCommand);
-    if (e.isKey(key::PgUp)) return std::max(current_ - kPageCommands, kFirstCommand);
-    if (e.isKey(key::PgDn)) return std::min(current_ + kPageCommands, kLastCommand);
-    if (e.isKey(key::CtrlHome)) return kFirstCommand;
-    if (e.isKey(key::CtrlEnd)) return kLastCommand;
-    if (e.isZone(kBarZone) && e.row >= kBarTop && e.row <= kBarBottom)
-      return kBarJumps[static_cast<std::size_t>(e.row - kBarTop)];
-    return std::nullopt;
+    static constexpr SlotScroll kScroll{kFirstCommand, kLastCommand, kPageCommands, kUpZone, kDownZone,
+                                        kBarZone,      kBarTop,      kBarJumps};
+    return SlotWanted(kScroll, e, current_, focus_.on != Focus::On::PrinterName);
   }
 
   void handle(const ui::Event& e) {

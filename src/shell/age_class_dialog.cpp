@@ -11,6 +11,7 @@
 #include "shell/age_class_file.h"
 #include "app/entry_screen.h"
 #include "app/messages.h"
+#include "app/slot_scroll.h"
 #include "app/program.h"
 #include "base/cp437.h"
 #include "printing/printing.h"
@@ -219,15 +220,9 @@ class Dialog {
 
   // The slot a paging key or a scroll-bar click asks for.
   std::optional<int> slotWanted(const ui::Event& e) const {
-    if (e.isKey(key::Up) || e.isZone(kUpZone)) return std::max(slot_ - 1, kFirstSlot);
-    if (e.isKey(key::Down) || e.isZone(kDownZone)) return std::min(slot_ + 1, kLastSlot);
-    if (e.isKey(key::PgUp)) return std::max(slot_ - kPageSlots, kFirstSlot);
-    if (e.isKey(key::PgDn)) return std::min(slot_ + kPageSlots, kLastSlot);
-    if (e.isKey(key::CtrlHome)) return kFirstSlot;
-    if (e.isKey(key::CtrlEnd)) return kLastSlot;
-    if (e.isZone(kBarZone) && e.row >= kBarTop && e.row <= kBarBottom)
-      return kBarJumps[static_cast<std::size_t>(e.row - kBarTop)];
-    return std::nullopt;
+    static constexpr SlotScroll kScroll{kFirstSlot, kLastSlot, kPageSlots, kUpZone, kDownZone,
+                                        kBarZone,   kBarTop,   kBarJumps};
+    return SlotWanted(kScroll, e, slot_);
   }
 
   void handle(const ui::Event& e) {
