@@ -5,13 +5,8 @@
 
 namespace zrk {
 
-std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event& event) {
-  return event.arrival;
-}
-
-void ReadClockAtKey(Program& program, std::optional<std::chrono::steady_clock::time_point> arrival) {
-  const platform::RaceClock& clock = program.host.clock;
-  const platform::DateTime reading = arrival ? clock.readAt(*arrival) : clock.now();
+void ReadClockAtKey(Program& program, const ui::Event& key) {
+  const platform::DateTime reading = program.host.clock.readAt(key.arrival);
   setText(program.timeText, FormatClock(reading, program.settings.stopwatchMode));
 }
 

@@ -4,20 +4,14 @@
 // round to it: a message box, a tone or a redraw in between never moves the
 // time recorded for a key already typed.
 
-#include <chrono>
-#include <optional>
-
 #include "ui/console.h"
 
 namespace zrk {
 
 struct Program;
 
-// The moment `event` arrived, as the console stamped it.
-std::optional<std::chrono::steady_clock::time_point> KeyArrival(const ui::Event& event);
-
-// Reads the race clock as it stood at `arrival` (now when there is none)
-// into program.timeText, in the stopwatch mode of the settings.
-void ReadClockAtKey(Program& program, std::optional<std::chrono::steady_clock::time_point> arrival);
+// Reads the race clock as it stood when `key` arrived into program.timeText,
+// in the stopwatch mode of the settings.
+void ReadClockAtKey(Program& program, const ui::Event& key);
 
 }  // namespace zrk

@@ -74,7 +74,7 @@ void placeAtKey(Program& program, int number, const ui::Event& enter) {
     MessageBox(program.messages(), msg::StartNumberTooHigh);
     return;
   }
-  ReadClockAtKey(program, KeyArrival(enter));
+  ReadClockAtKey(program, enter);
   if (number > 0) PlaceStartNumber(program, number);
 }
 

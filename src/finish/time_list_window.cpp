@@ -143,7 +143,7 @@ void CaptureTime(Program& program, const ui::Event& key) {
     return;
   }
   // The reading comes first: it stands for the moment the key arrived.
-  ReadClockAtKey(program, KeyArrival(key));
+  ReadClockAtKey(program, key);
   if (program.settings.beepOn) program.console.tone(650, 80);
   appendTime(list, text(program.timeText));
   printCaptured(program, capturedTimeLine(list.timeListCount, text(program.timeText)));

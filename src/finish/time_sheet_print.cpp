@@ -1,6 +1,9 @@
 #include "finish/time_sheet_print.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <span>
 #include <string>
 
 #include "app/messages.h"
@@ -9,93 +12,37 @@
 #include "core/time_list.h"
 #include "core/printer_profile.h"
 #include "printing/printing.h"
-#include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
 
-constexpr ui::Rect kWindow{22, 8, 58, 16};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
-constexpr int kTextColumn = 24;
-constexpr int kFieldColumn = 43;
-constexpr int kFieldRow = 12;
-constexpr int kFieldWidth = 3;
-constexpr int kDividerRow = 14;
-constexpr int kButtonRow = 15;
-constexpr int kOkColumn = 33;
-constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 constexpr int kEntriesPerLine = 3;
-
-enum Zone { kFieldZone, kOkZone, kCancelZone };
-
-constexpr ui::Field kField{kFieldColumn, kFieldRow, kFieldWidth, kDialogColour, ui::InputKind::Digits};
-
-void drawButtons(ui::Console& console) { console.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour); }
-
-void drawDialog(ui::Console& console) {
-  console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-  console.write(kTextColumn, 10, "Drucke Zeitenliste"_cp, kDialogColour);
-  console.write(kTextColumn, kFieldRow, "ab Zeitennummer : [   ]"_cp, kDialogColour);
-  ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  drawButtons(console);
-}
-
-ui::ZoneSet dialogZones() {
-  ui::ZoneSet zones;
-  zones.add(kFieldZone, {kFieldColumn, kFieldRow, kFieldColumn + kFieldWidth - 1, kFieldRow})
-      .add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
-      .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel));
-  return zones;
-}
-
-void pressButton(ui::Console& console, int col, std::string_view label) {
-  ShowPressedButton(console, col, kButtonRow, label, kDialogHotColour);
-  drawButtons(console);
-}
-
-// OK: true when the sheet was printed and the dialog closes.
-bool tryToPrint(Program& program, int& number) {
-  const SheetStart start = checkSheetStart(program.timeList, number);
-  if (start.tooHigh) {
-    MessageBox(program.messages(), msg::TimeNumberTooHigh);
-    number = 1;
-    return false;
-  }
-  if (!PrinterReadyOrSaySo(program)) return false;
-  PrintTimeSheet(program, start.first);
-  return true;
-}
 
 }  // namespace
 
 void PrintTimeSheetDialog(Program& program) {
-  ui::Console& console = program.console;
-  drawDialog(console);
-  console.pushZones(dialogZones());
-  int number = 1;
-  int startColumn = 0;
-  bool done = false;
-  while (!done && !console.inputEnded()) {
-    const ui::Event e = ui::editNumber(console, kField, number, startColumn);
-    startColumn = 0;
-    if (e.isKey(key::Esc) || e.isKey(key::CtrlC)) {
-      done = true;
-    } else if (e.isZone(kCancelZone)) {
-      pressButton(console, kCancelColumn, button::kCancel);
-      done = true;
-    } else if (e.isZone(kFieldZone)) {
-      startColumn = e.col - kFieldColumn;
-    } else if (e.isKey(key::Enter)) {
-      done = tryToPrint(program, number);
-    } else if (e.isZone(kOkZone)) {
-      pressButton(console, kOkColumn, button::kOk);
-      done = tryToPrint(program, number);
+  static constexpr ListPrompt kPrompt{
+      .title = "Drucke Zeitenliste"_cp,
+      .prompt = "ab Zeitennummer : [   ]"_cp,
+      .fieldColumn = 43,
+      .fieldWidth = 3,
+      .kind = ui::InputKind::Digits,
+  };
+  std::array<char, 4> typed{'1', '\0'};
+  int first = 1;
+  const bool print = ListStartPrompt(program, kPrompt, typed, [&](std::span<char> field) {
+    const SheetStart start = checkSheetStart(program.timeList, std::atoi(std::string(fieldText(field)).c_str()));
+    if (start.tooHigh) {
+      MessageBox(program.messages(), msg::TimeNumberTooHigh);
+      field[0] = '1';
+      field[1] = '\0';
+      return false;
     }
-  }
-  console.popZones();
-  console.closeWindow();
+    first = start.first;
+    return PrinterReadyOrSaySo(program);
+  });
+  if (print) PrintTimeSheet(program, first);
 }
 
 void PrintTimeSheet(Program& program, int first) {

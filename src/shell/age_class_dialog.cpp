@@ -23,7 +23,6 @@
 namespace zrk {
 namespace {
 
-
 constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = kStoredAgeClasses;
 constexpr int kPageSlots = 10;

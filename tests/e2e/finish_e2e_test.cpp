@@ -18,6 +18,7 @@
 #include "core/event_file.h"
 #include "core/race_time.h"
 #include "core/settings_file.h"
+#include "support/finish_keys.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
@@ -87,21 +88,12 @@ TEST(FinishE2E, PlaceAtTheLineCorrectByTimesAndSave) {
   ASSERT_TRUE(app.waitForText("95ZIEL", 1)) << app.dump();
 
   // The start shot: F10, "Ziel", "Stoppuhr starten", ENTER.
-  ASSERT_TRUE(app.sendKeys({"F10"}));
-  ASSERT_TRUE(app.sendText("z"));
-  ASSERT_TRUE(app.waitForText("Stoppuhr starten")) << app.dump();
-  ASSERT_TRUE(app.sendText("s"));
-  ASSERT_TRUE(app.waitForText("Zum Starten der Stoppuhr bitte ENTER")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_NO_FATAL_FAILURE(test::startStopwatch(app));
   ASSERT_TRUE(app.waitForText("[00:0", 24)) << app.dump();
 
   // "Automatische Plazierung": the finishers in crossing order, each shown
   // beside the window as soon as it is placed.
-  ASSERT_TRUE(app.sendKeys({"F10"}));
-  ASSERT_TRUE(app.sendText("z"));
-  ASSERT_TRUE(app.waitForText("Automatische Plazierung")) << app.dump();
-  ASSERT_TRUE(app.sendText("a"));
-  ASSERT_TRUE(app.waitForText("Startnr. :", 14)) << app.dump();
+  ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
   EXPECT_EQ(app.text(6, 4, 16), "Startnummer    :") << app.dump();
   for (const char* number : {"13", "11", "21", "12"}) {
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
@@ -115,13 +107,7 @@ TEST(FinishE2E, PlaceAtTheLineCorrectByTimesAndSave) {
   ASSERT_TRUE(app.waitUntil([&] { return app.text(18, 4, 16) == "Startnummer    :"; })) << app.dump();
 
   // Strg_X, "Korrektur entsprechend Zeiten" with Alt_Z, ENTER.
-  ASSERT_TRUE(app.sendKeys({"C-x"}));
-  ASSERT_TRUE(app.waitForText("Korrektur entsprechend Zeiten.")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"M-z"}));
-  ASSERT_TRUE(app.waitUntil([&] { return app.text(21, 10, 1) == "•"; })) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return app.dump().find("Korrektur entsprechend") == std::string::npos; }))
-      << app.dump();
+  ASSERT_NO_FATAL_FAILURE(test::correctByTimes(app));
   EXPECT_EQ(app.text(35, 6, 5), "Vorab") << app.dump();  // placed last: 59 minutes
   EXPECT_EQ(app.text(35, 20, 1), "5") << app.dump();
 

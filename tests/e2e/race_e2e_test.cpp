@@ -21,6 +21,7 @@
 #include "core/event_file.h"
 #include "core/race_time.h"
 #include "core/settings_file.h"
+#include "support/finish_keys.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
@@ -98,20 +99,11 @@ TEST(RaceE2E, FromTheFirstEntryToThePlacedFile) {
   ASSERT_TRUE(app.waitForText("5•5", 24)) << app.dump();
 
   // The start shot.
-  ASSERT_TRUE(app.sendKeys({"F10"}));
-  ASSERT_TRUE(app.sendText("z"));
-  ASSERT_TRUE(app.waitForText("Stoppuhr starten")) << app.dump();
-  ASSERT_TRUE(app.sendText("s"));
-  ASSERT_TRUE(app.waitForText("Zum Starten der Stoppuhr bitte ENTER")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_NO_FATAL_FAILURE(test::startStopwatch(app));
   ASSERT_TRUE(app.waitForText("[00:0", 24)) << app.dump();
 
   // The finishers, placed as they cross.
-  ASSERT_TRUE(app.sendKeys({"F10"}));
-  ASSERT_TRUE(app.sendText("z"));
-  ASSERT_TRUE(app.waitForText("Automatische Plazierung")) << app.dump();
-  ASSERT_TRUE(app.sendText("a"));
-  ASSERT_TRUE(app.waitForText("Startnr. :", 14)) << app.dump();
+  ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
   for (const char* number : kCrossing) {
     std::this_thread::sleep_for(std::chrono::milliseconds(120));
     ASSERT_TRUE(app.sendText(number));
@@ -122,13 +114,7 @@ TEST(RaceE2E, FromTheFirstEntryToThePlacedFile) {
   ASSERT_TRUE(app.waitUntil([&] { return app.text(18, 4, 16) == "Startnummer    :"; })) << app.dump();
 
   // Placed again by their times: the same order.
-  ASSERT_TRUE(app.sendKeys({"C-x"}));
-  ASSERT_TRUE(app.waitForText("Korrektur entsprechend Zeiten.")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"M-z"}));
-  ASSERT_TRUE(app.waitUntil([&] { return app.text(21, 10, 1) == "•"; })) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return app.dump().find("Korrektur entsprechend") == std::string::npos; }))
-      << app.dump();
+  ASSERT_NO_FATAL_FAILURE(test::correctByTimes(app));
 
   ASSERT_TRUE(app.sendKeys({"F8"}));
   std::filesystem::path file;

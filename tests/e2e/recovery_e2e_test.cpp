@@ -18,6 +18,7 @@
 #include "core/settings_file.h"
 #include "platform/device_errors.h"
 #include "support/fake_host.h"
+#include "support/finish_keys.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
@@ -181,17 +182,8 @@ TEST(RecoveryE2E, ThreePlacedFinishersSurviveAKill) {
     test::TmuxSession app(runs.options({{"95LAUF.ZRK", threeEntrants()}}, {"95LAUF.ZRK"}));
     ASSERT_TRUE(app.started()) << app.error();
     ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
-    ASSERT_TRUE(app.sendKeys({"F10"}));
-    ASSERT_TRUE(app.sendText("z"));
-    ASSERT_TRUE(app.waitForText("Stoppuhr starten")) << app.dump();
-    ASSERT_TRUE(app.sendText("s"));
-    ASSERT_TRUE(app.waitForText("Zum Starten der Stoppuhr")) << app.dump();
-    ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.sendKeys({"F10"}));
-    ASSERT_TRUE(app.sendText("z"));
-    ASSERT_TRUE(app.waitForText("Automatische Plazierung")) << app.dump();
-    ASSERT_TRUE(app.sendText("a"));
-    ASSERT_TRUE(app.waitForText("Startnr. :", 14)) << app.dump();
+    ASSERT_NO_FATAL_FAILURE(test::startStopwatch(app));
+    ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
     for (const char* number : {"12", "13", "11"}) {
       std::this_thread::sleep_for(std::chrono::milliseconds(60));
       ASSERT_TRUE(app.sendText(number));

@@ -239,14 +239,18 @@ TEST(ReadClockAtKey, ReadsTheRaceClockAsItStoodWhenTheKeyArrived) {
   TestProgram t;
   ASSERT_NE(t.clock.startStopwatch(), platform::ClockChange::Refused);
   t.fake.hostClock.advance(10 * kMinute);
-  const auto arrival = t.fake.hostClock.steadyNow();
+  ui::Event key;
+  key.key = key::Enter;
+  key.arrival = t.fake.hostClock.steadyNow();
   t.fake.hostClock.advance(3 * kSecond + 50);  // a message box stood meanwhile
-  ReadClockAtKey(t.program(), arrival);
+  ReadClockAtKey(t.program(), key);
   EXPECT_EQ(text(t->timeText), "0:10:00");
-  ReadClockAtKey(t.program(), std::nullopt);
+  ui::Event now = key;
+  now.arrival = t.fake.hostClock.steadyNow();
+  ReadClockAtKey(t.program(), now);
   EXPECT_EQ(text(t->timeText), "0:10:03");
   t->settings.stopwatchMode = 3;
-  ReadClockAtKey(t.program(), arrival);
+  ReadClockAtKey(t.program(), key);
   EXPECT_EQ(text(t->timeText), "10:00,00");
 }
 
