@@ -9,11 +9,18 @@
 //                          bytes (pages handed in batches of 16, then waited for)
 //   BM_CupsEndJobHungSpooler  endJob() while the spooler takes connections and
 //                          never answers a single request
+//   BM_CupsOneJobHeld      one print command of one page through the port:
+//                          from its readiness check to the job held by cupsd
+//   BM_KeptConnectionClient  the yardstick: a libcups client of its own that
+//                          keeps its connection, destination and its info and
+//                          submits the same page as one job
 //
 // The private scheduler listens on a Unix socket in a temporary directory;
 // its raw queue sends each job to a capture device on 127.0.0.1. A machine
 // without cupsd skips the first two.
 #include <benchmark/benchmark.h>
+#include <cups/cups.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <memory>
@@ -39,7 +46,7 @@ constexpr int kBatch = 16;  // pages handed before waiting for the spooler
 
 // A page as the result list writes it: the page commands, the heading and
 // 53 entry lines in code page 437, a form feed (about 4.6 KB).
-void writePage(CupsPrinter& printer) {
+void writePage(zrk::platform::PrinterPort& printer) {
   printer.writeCommand(std::string("\x1b" "C") + '\0' + "H\x1b" "E");
   printer.write("   Volkslauf am Schluchsee\n\r"_cp);
   printer.writeCommand("\x1b" "F");
@@ -164,5 +171,61 @@ void BM_CupsEndJobHungSpooler(benchmark::State& state) {
   state.counters["not_ready"] = printer.status() == zrk::platform::kPrinterNotReady ? 1 : 0;
 }
 BENCHMARK(BM_CupsEndJobHungSpooler)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+void BM_CupsOneJobHeld(benchmark::State& state) {
+  Spooler spooler;
+  if (!spooler.sandbox) {
+    state.SkipWithError(spooler.whyNot.c_str());
+    return;
+  }
+  DeviceErrors errors;
+  CupsPrinter printer(errors);
+  if (!settled(state, printer, errors)) return;
+  for (auto _ : state) {
+    state.PauseTiming();
+    writePage(printer);
+    state.ResumeTiming();
+    if (printer.status() != zrk::platform::kPrinterReady || !printer.endJob() || !settled(state, printer, errors)) {
+      state.SkipWithError("the job did not reach the spooler");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_CupsOneJobHeld)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_KeptConnectionClient(benchmark::State& state) {
+  Spooler spooler;
+  if (!spooler.sandbox) {
+    state.SkipWithError(spooler.whyNot.c_str());
+    return;
+  }
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
+  cups_dest_t* dest = http ? cupsGetNamedDest(http, nullptr, nullptr) : nullptr;
+  cups_dinfo_t* info = dest ? cupsCopyDestInfo(http, dest) : nullptr;
+  if (!info) {
+    state.SkipWithError("no destination");
+    return;
+  }
+  // The same page's bytes, as a raw queue gets them from the port.
+  zrk::platform::MemoryPrinter memory;
+  writePage(memory);
+  const std::vector<std::uint8_t>& page = memory.pending.bytes;
+  for (auto _ : state) {
+    int id = 0;
+    bool ok = cupsCreateDestJob(http, dest, info, &id, "ZRK", 0, nullptr) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    ok = ok && cupsStartDestDocument(http, dest, info, id, "ZRK", CUPS_FORMAT_RAW, 0, nullptr, 1) ==
+                   HTTP_STATUS_CONTINUE;
+    ok = ok && cupsWriteRequestData(http, reinterpret_cast<const char*>(page.data()), page.size()) == HTTP_STATUS_CONTINUE;
+    ok = ok && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    if (!ok) {
+      state.SkipWithError("the job did not reach the spooler");
+      break;
+    }
+  }
+  cupsFreeDestInfo(info);
+  cupsFreeDests(1, dest);
+  httpClose(http);
+}
+BENCHMARK(BM_KeptConnectionClient)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
