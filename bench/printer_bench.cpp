@@ -209,7 +209,7 @@ void BM_KeptConnectionClient(benchmark::State& state) {
   // The same page's bytes, as a raw queue gets them from the port.
   zrk::platform::MemoryPrinter memory;
   writePage(memory);
-  const std::vector<std::uint8_t>& page = memory.pending.bytes;
+  const std::vector<std::uint8_t>& page = memory.pending().bytes;
   for (auto _ : state) {
     int id = 0;
     bool ok = cupsCreateDestJob(http, dest, info, &id, "ZRK", 0, nullptr) <= IPP_STATUS_OK_EVENTS_COMPLETE;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/colour_scheme.h"
 #include "base/cp437.h"
@@ -101,6 +102,8 @@ constexpr Entry kMessages[] = {
           "geladen sein!"_cp}},
     {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
           "nicht mehr."_cp}},
+    {64, {"Es wurde(n) %d Seite(n) nicht gedruckt!"_cp, {}, "Der Drucker hat sie beim Beenden nicht"_cp,
+          "mehr angenommen."_cp}},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};
 
@@ -164,6 +167,27 @@ void openBox(ui::Console& console, const Entry& entry, ui::Attr colour) {
   for (int line = 2; line <= 6; ++line) console.write(23, 7 + line, lineOf(entry, line), colour);
 }
 
+void showMessage(const MessageContext& context, const Entry& entry) {
+  ui::Console& console = context.console;
+  const bool colour = console.colourDisplay();
+  const ui::Attr boxColour = dataScheme(context.settings.dataScheme).messageBox.on(colour);
+  if (context.settings.beepOn) console.tone(150, 75);
+  openBox(console, entry, boxColour);
+  console.write(kButtonColumn, kMessageButtonRow, button::kOk, boxColour);
+  constexpr int kInside = 0;
+  console.pushZones(ui::ZoneSet().add(kInside, {21, 8, 64, 16}));
+  for (;;) {
+    const ui::Event event = console.nextEvent();
+    if (event.isZone(kInside)) {
+      ShowPressedButton(console, kButtonColumn, kMessageButtonRow, button::kOk, kPressedButton);
+      break;
+    }
+    if (event.isKey(key::Enter) || event.isKey(key::Esc) || event.isKey(key::CtrlC)) break;
+  }
+  console.popZones();
+  console.closeWindow();
+}
+
 }  // namespace
 
 ui::ZoneSet DialogZones(std::span<const ui::Field> fields, int okZone, int okColumn, int row) {
@@ -189,24 +213,20 @@ std::string_view questionLine(int number, int line) {
 }
 
 void MessageBox(const MessageContext& context, int number) {
-  ui::Console& console = context.console;
-  const bool colour = console.colourDisplay();
-  const ui::Attr boxColour = dataScheme(context.settings.dataScheme).messageBox.on(colour);
-  if (context.settings.beepOn) console.tone(150, 75);
-  openBox(console, lookup(kMessages, kDefaultMessage, number), boxColour);
-  console.write(kButtonColumn, kMessageButtonRow, button::kOk, boxColour);
-  constexpr int kInside = 0;
-  console.pushZones(ui::ZoneSet().add(kInside, {21, 8, 64, 16}));
-  for (;;) {
-    const ui::Event event = console.nextEvent();
-    if (event.isZone(kInside)) {
-      ShowPressedButton(console, kButtonColumn, kMessageButtonRow, button::kOk, kPressedButton);
-      break;
-    }
-    if (event.isKey(key::Enter) || event.isKey(key::Esc) || event.isKey(key::CtrlC)) break;
+  showMessage(context, lookup(kMessages, kDefaultMessage, number));
+}
+
+void MessageBox(const MessageContext& context, int number, int count) {
+  const Entry& entry = lookup(kMessages, kDefaultMessage, number);
+  std::array<std::string, 5> lines;
+  Entry counted{number, {}};
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    lines[i] = entry.lines[i];
+    if (const std::size_t at = lines[i].find("%d"); at != std::string::npos)
+      lines[i].replace(at, 2, std::to_string(count));
+    counted.lines[i] = lines[i];
   }
-  console.popZones();
-  console.closeWindow();
+  showMessage(context, counted);
 }
 
 bool AskYesNo(const MessageContext& context, int number) {

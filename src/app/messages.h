@@ -38,7 +38,7 @@ enum Message : int {
   TimeLimit = 54, NoIdenticalParticipants = 55, AgeClassFileBad = 56, ArchiveNeedsUnplaced = 57,
   ArchiveMissing = 58, AgeClassNameLetter = 59, AgeRangeInvalid = 60, TimeNumberTooHigh = 61,
   ReassignNeedsPlacedFile = 62,
-  ClockNotSaved = 63,
+  ClockNotSaved = 63, PagesNotPrinted = 64,
 };
 }  // namespace msg
 
@@ -55,6 +55,8 @@ enum Question : int {
 // Shows message n with "<  OK  >" and waits for ENTER, ESC, Strg_C or a
 // click inside the box. Beeps first when beepOn is set.
 void MessageBox(const MessageContext& context, int number);
+// The same for a message that states a count: its "%d" shows `count`.
+void MessageBox(const MessageContext& context, int number, int count);
 // Shows question n; true for OK, false for Abbruch. Strg_C is ignored.
 bool AskYesNo(const MessageContext& context, int number);
 // Shows the message of a pending critical error once and returns true; false

@@ -72,7 +72,8 @@ Action actionOf(Program& program, const ui::Event& e) {
 // The line printed at once for a new entry, when the printer is ready: a
 // job of its own, which a printer with a driver gets gathered into pages.
 void printCaptured(Program& program, const std::string& line) {
-  if (!PrinterReady(program)) return;
+  if (!PrinterLastSeenReady(program)) return;
+  BeginPrintJob(program, "Zeiten");
   PrintText(program, line);
   EndLinePrintJob(program);
 }
@@ -123,6 +124,9 @@ void openWindow(Program& program) {
   ShowEntryScreenLeft(program, program.store.current);
   OpenTimeListWindow(program);
   program.console.pushZones(captureZones());
+  // The lines printed at each capture go by what was last seen of the
+  // printer: a fresh look starts now, without holding the window.
+  program.host.printer.lookSoon();
   LoadTimeList(program);
 }
 
@@ -130,8 +134,7 @@ void closeWindow(Program& program) {
   program.console.popZones();
   program.console.closeWindow();
   ShowRecord(program, program.store.current, true);
-  program.host.printer.sendGatheredLines();
-  TakeCriticalError(program.messages());
+  SendGatheredLines(program);
 }
 
 }  // namespace

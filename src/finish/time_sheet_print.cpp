@@ -48,6 +48,7 @@ void PrintTimeSheetDialog(Program& program) {
 void PrintTimeSheet(Program& program, int first) {
   const TimeList& list = program.timeList;
   BusyNotice notice(program.console, "Drucke Zeitenliste!"_cp);
+  BeginPrintJob(program, "Zeitenliste");
   // The event's title in bold, as every printed list begins.
   SendPrinterCommand(program, kBoldOnCommand);
   PrintText(program, "   " + std::string(text(program.store.header.TITEL)) + std::string(kPrintedLineEnd));

@@ -1,10 +1,5 @@
 #include "platform/cups_printer.h"
 
-#ifndef ZRK_HAVE_CUPS
-#error "ZRK prints through libcups: install libcups2-dev (scripts/install-deps.sh)"
-#endif
-
-#include <cups/cups.h>
 #include <pthread.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -18,29 +13,18 @@
 #include <thread>
 #include <utility>
 
+#include "platform/cups_library.h"
 #include "platform/printer_queue_state.h"
 #include "platform/printer_text.h"
 
 namespace zrk::platform {
 
-enum class CupsPrinter::Work { Job, LineJob, SendLines, Refresh };
-
 namespace {
 
-constexpr const char* kJobTitle = "ZRK";
+using Clock = std::chrono::steady_clock;
 
-struct CloseConnection {
-  void operator()(http_t* http) const { httpClose(http); }
-};
-struct FreeDestination {
-  void operator()(cups_dest_t* dest) const { cupsFreeDests(1, dest); }
-};
-struct FreeDestinationInfo {
-  void operator()(cups_dinfo_t* info) const { cupsFreeDestInfo(info); }
-};
-using Connection = std::unique_ptr<http_t, CloseConnection>;
-using Destination = std::unique_ptr<cups_dest_t, FreeDestination>;
-using DestinationInfo = std::unique_ptr<cups_dinfo_t, FreeDestinationInfo>;
+// A caller waits for the request under way and the connect before it.
+constexpr std::chrono::milliseconds kWaitMargin{1000};
 
 // The signals that end the program belong to the main thread, which saves
 // and restores the terminal; a broken spooler connection must not kill it.
@@ -53,26 +37,28 @@ sigset_t signalsKeptFromSender() {
 
 bool succeeded(ipp_status_t status) { return status <= IPP_STATUS_OK_EVENTS_COMPLETE; }
 
-QueueState stateOf(const cups_dest_t& dest) {
-  const auto option = [&](const char* name) {
-    const char* value = cupsGetOption(name, dest.num_options, dest.options);
-    return std::string(value ? value : "");
-  };
-  QueueState queue;
-  queue.found = true;
-  queue.state = std::atoi(option("printer-state").c_str());
-  queue.accepting = option("printer-is-accepting-jobs") == "true";
-  queue.makeAndModel = option("printer-make-and-model");
-  queue.reasons = option("printer-state-reasons");
-  return queue;
+int linesOf(std::string_view text) {
+  int lines = 0;
+  for (const char c : text) lines += c == '\n' ? 1 : 0;
+  return lines == 0 && !text.empty() ? 1 : lines;
 }
+
+enum class Work { Look, Job, LineJob, SendLines, Stop };
+
+// What a caller learns of its work; shared with the sender under its mutex.
+struct Outcome {
+  bool done = false;
+  bool taken = false;
+  bool cancelled = false;  // the caller stopped waiting before it began
+  int critical = kNoCriticalError;
+};
 
 }  // namespace
 
-// The thread that talks to the spooler, and the queue that feeds it. Only
-// the counters, the status byte and the pending failure are shared with the
-// caller's thread; the connection, the destination and the gathered lines
-// belong to the sender alone.
+// The thread that talks to the spooler, and the queue that feeds it. The
+// library, the connection, the destination and its info, the queue's state
+// and the gathered lines belong to the sender alone; the caller sees the
+// status byte, whether the queue is raw, a line failure and the counts.
 class CupsPrinter::Sender {
  public:
   explicit Sender(const CupsPrinterOptions& options) : options_(options), gatherer_(options.linesPerPage) {
@@ -86,169 +72,364 @@ class CupsPrinter::Sender {
   }
 
   ~Sender() {
+    join();
+    dropConnection();
+  }
+
+  // Null when the queue is full.
+  std::shared_ptr<Outcome> push(Work work, PrintJob job) {
+    std::lock_guard lock(mutex_);
+    if (queue_.size() >= options_.maxWaitingJobs && work != Work::Stop) return nullptr;
+    auto outcome = std::make_shared<Outcome>();
+    queue_.push_back({work, std::move(job), outcome});
+    wake_.notify_all();
+    return outcome;
+  }
+
+  // Whether the work was done within `limit`; work not begun by then is
+  // left undone.
+  bool wait(Outcome& outcome, std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    if (finished_.wait_for(lock, limit, [&] { return outcome.done; })) return true;
+    outcome.cancelled = true;
+    return false;
+  }
+  bool taken(const Outcome& outcome) {
+    std::lock_guard lock(mutex_);
+    return outcome.done && outcome.taken;
+  }
+  int critical(const Outcome& outcome) {
+    std::lock_guard lock(mutex_);
+    return outcome.critical;
+  }
+
+  bool waitIdle(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return finished_.wait_for(lock, limit, [&] { return queue_.empty() && !working_; });
+  }
+  bool busy() {
+    std::lock_guard lock(mutex_);
+    return !queue_.empty() || working_ || !gatheredEmpty_;
+  }
+
+  // Gives up what still waits: the request under way fails at once, the
+  // rest is counted as not printed.
+  void abandon() {
+    abandon_ = true;
+    std::lock_guard lock(fdMutex_);
+    if (fd_ >= 0) shutdown(fd_, SHUT_RDWR);
+  }
+  void join() {
     {
       std::lock_guard lock(mutex_);
-      queue_.push_back({Work::SendLines, {}, ++handed_});
-      stopping_ = true;
+      quit_ = true;
     }
     wake_.notify_all();
-    thread_.join();
-  }
-
-  // The number of the queued work, 0 when the queue is full.
-  std::uint64_t push(Work work, PrintJob job) {
-    std::lock_guard lock(mutex_);
-    if (queue_.size() >= options_.maxWaitingJobs) return 0;
-    queue_.push_back({work, std::move(job), ++handed_});
-    wake_.notify_all();
-    return handed_;
-  }
-
-  bool waitUntilDone(std::uint64_t number, std::chrono::milliseconds limit) {
-    std::unique_lock lock(mutex_);
-    return finished_.wait_for(lock, limit, [&] { return done_ >= number; });
+    if (thread_.joinable()) thread_.join();
   }
 
   std::uint8_t status() const { return status_.load(); }
-  int takeFailure() { return failure_.exchange(kNoCriticalError); }
+  // The caller stopped waiting for an answer: the spooler is not ready as
+  // far as anyone knows, until a look says otherwise.
+  void unanswered() { status_.store(kPrinterNotReady); }
+  bool raw() const { return raw_.load(); }
+  // The failure of a line since the last call: kNoCriticalError for none,
+  // 0 for a line the spooler did not take, else the critical error.
+  int takeLineFailure() { return lineFailure_.exchange(kNoCriticalError); }
+  int unprintedPages() const {
+    const int perPage = options_.linesPerPage < 1 ? 1 : options_.linesPerPage;
+    return unprintedPages_ + (unprintedLines_ + perPage - 1) / perPage;
+  }
 
  private:
   struct Item {
     Work work;
     PrintJob job;
-    std::uint64_t number;
+    std::shared_ptr<Outcome> outcome;
   };
 
   void run() {
     const sigset_t blocked = signalsKeptFromSender();
     pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
     pthread_setname_np(pthread_self(), "zrk-printer");
-    refresh();
-    while (true) {
+    for (;;) {
       Item item;
       {
         std::unique_lock lock(mutex_);
-        const auto due = lastRefresh_ + options_.refreshInterval;
-        wake_.wait_until(lock, due, [&] { return !queue_.empty() || stopping_; });
-        if (queue_.empty() && stopping_) break;
-        // Jobs that keep coming do not hold the state back.
-        const bool refreshDue = !stopping_ && std::chrono::steady_clock::now() >= due;
-        if (queue_.empty() || refreshDue) {
-          lock.unlock();
-          if (refreshDue) refresh();
-          continue;
-        }
+        wake_.wait(lock, [&] { return !queue_.empty() || quit_; });
+        if (queue_.empty()) break;
         item = std::move(queue_.front());
         queue_.pop_front();
+        // Work whose caller stopped waiting before it began is left undone;
+        // at the end it counts as not printed.
+        if (item.outcome->cancelled) {
+          if (ending_ || abandon_) countUnprinted(item);
+          continue;
+        }
+        working_ = true;
       }
-      if (!carryOut(item)) fail();
-      finish(item.number);
+      const auto [taken, critical] = carryOut(item);
+      {
+        std::lock_guard lock(mutex_);
+        working_ = false;
+        gatheredEmpty_ = gatherer_.empty();
+        item.outcome->done = true;
+        item.outcome->taken = taken;
+        item.outcome->critical = critical;
+      }
+      finished_.notify_all();
     }
   }
 
-  void finish(std::uint64_t number) {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = number;
-    }
-    finished_.notify_all();
-  }
+  struct Result {
+    bool taken;
+    int critical;
+  };
 
-  bool carryOut(Item& item) {
+  Result carryOut(Item& item) {
+    if (abandon_) {
+      countUnprinted(item);
+      return {false, kNoCriticalError};
+    }
     switch (item.work) {
-      case Work::Refresh:
-        refresh();
-        return true;
-      case Work::SendLines:
-        return sendGatheredLines();
+      case Work::Look:
+        look();
+        return {queueState_.found, kNoCriticalError};
       case Work::Job:
+        return job(item.job);
       case Work::LineJob:
-        return print(item.job);
+        return lineJob(item.job);
+      case Work::SendLines:
+        return {sendGathered(), kNoCriticalError};
+      case Work::Stop:
+        ending_ = true;
+        return {sendGathered(), kNoCriticalError};
     }
-    return true;
+    return {true, kNoCriticalError};
   }
 
-  // A connection of our own, bounded in connecting and in every read: the
-  // library's shared connection would wait a minute on a hung spooler.
-  Connection connect() const {
-    const int ms = static_cast<int>(options_.requestTimeout.count());
-    Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, ms, nullptr));
-    if (http) httpSetTimeout(http.get(), ms / 1000.0, nullptr, nullptr);
-    return http;
+  void countUnprinted(const Item& item) {
+    if (item.work == Work::Job) unprintedPages_ += item.job.pages();
+    if (item.work == Work::LineJob) ++unprintedLines_;
+    if (item.work == Work::Stop || item.work == Work::SendLines) loseGathered();
   }
 
-  // The default destination, looked up afresh; also updates the status.
-  Destination lookUp(http_t* http) {
-    Destination dest(http ? cupsGetNamedDest(http, nullptr, nullptr) : nullptr);
-    queueState_ = dest ? stateOf(*dest) : QueueState{};
+  void loseGathered() {
+    if (!gatherer_.empty()) unprintedLines_ += linesOf(gatherer_.takeRest());
+  }
+
+  // The library, loaded on first need: a program that never prints never
+  // maps it.
+  const CupsLibrary* library() {
+    if (!libraryTried_) {
+      library_ = loadCupsLibrary(options_.library.c_str());
+      libraryTried_ = true;
+    }
+    return library_;
+  }
+
+  // The kept connection, or a new one bounded in connecting and in every
+  // read: the library's shared connection would wait a minute on a hung
+  // spooler.
+  http_t* connection() {
+    if (http_ == nullptr && library() != nullptr) {
+      const int ms = static_cast<int>(options_.requestTimeout.count());
+      http_ = library_->httpConnect2(library_->cupsServer(), library_->ippPort(), nullptr, AF_UNSPEC,
+                                     library_->cupsEncryption(), 1, ms, nullptr);
+      if (http_ != nullptr) {
+        library_->httpSetTimeout(http_, ms / 1000.0, nullptr, nullptr);
+        std::lock_guard lock(fdMutex_);
+        fd_ = library_->httpGetFd(http_);
+      }
+    }
+    return http_;
+  }
+
+  void dropDestination() {
+    if (info_ != nullptr) library_->cupsFreeDestInfo(info_);
+    if (dest_ != nullptr) library_->cupsFreeDests(1, dest_);
+    info_ = nullptr;
+    dest_ = nullptr;
+  }
+
+  void dropConnection() {
+    if (library_ == nullptr) return;
+    dropDestination();
+    if (http_ == nullptr) return;
+    {
+      std::lock_guard lock(fdMutex_);
+      fd_ = -1;
+    }
+    library_->httpClose(http_);
+    http_ = nullptr;
+  }
+
+  // A request that failed on a connection kept from before, quickly, met a
+  // spooler that closed it (restarted, or idle too long): worth one more try
+  // on a new connection. A slow failure is a spooler that does not answer.
+  bool worthRetry(bool reused, Clock::time_point start) const {
+    return reused && !abandon_ && Clock::now() - start < options_.requestTimeout / 2;
+  }
+
+  QueueState stateOf(const cups_dest_t& dest) const {
+    const auto option = [&](const char* name) {
+      const char* value = library_->cupsGetOption(name, dest.num_options, dest.options);
+      return std::string(value ? value : "");
+    };
+    QueueState queue;
+    queue.found = true;
+    queue.state = std::atoi(option("printer-state").c_str());
+    queue.accepting = option("printer-is-accepting-jobs") == "true";
+    queue.makeAndModel = option("printer-make-and-model");
+    queue.reasons = option("printer-state-reasons");
+    return queue;
+  }
+
+  void setState(QueueState state) {
+    queueState_ = std::move(state);
     status_.store(readinessByte(queueState_));
-    lastRefresh_ = std::chrono::steady_clock::now();
-    return dest;
+    raw_.store(queueState_.found && isRawQueue(queueState_));
   }
 
-  void refresh() {
-    const Connection http = connect();
-    lookUp(http.get());
-  }
-
-  bool print(const PrintJob& job) {
-    // At the end, a spooler that did not answer the last time is not asked
-    // again: the program would wait on it once more for nothing.
-    if (stopping_ && !queueState_.found) return false;
-    const Connection http = connect();
-    const Destination dest = lookUp(http.get());
-    if (!dest) return false;
-    if (isRawQueue(queueState_)) {
-      const bool gatheredSent = gatherer_.empty() || submitText(http.get(), dest.get(), gatherer_.takeRest());
-      return submit(http.get(), dest.get(), job.bytes.data(), job.bytes.size(), CUPS_FORMAT_RAW) && gatheredSent;
+  // The default destination looked up afresh on the kept connection; its
+  // info is kept while the destination stays the same.
+  void look() {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const bool reused = http_ != nullptr;
+      const auto start = Clock::now();
+      http_t* http = connection();
+      cups_dest_t* dest = http != nullptr ? library_->cupsGetNamedDest(http, nullptr, nullptr) : nullptr;
+      if (dest != nullptr) {
+        const bool same = dest_ != nullptr && std::string(dest_->name) == dest->name;
+        if (!same && info_ != nullptr) {
+          library_->cupsFreeDestInfo(info_);
+          info_ = nullptr;
+        }
+        if (dest_ != nullptr) library_->cupsFreeDests(1, dest_);
+        dest_ = dest;
+        setState(stateOf(*dest));
+        return;
+      }
+      dropConnection();
+      if (!worthRetry(reused, start)) break;
     }
-    const std::string text = plainTextOf(job);
-    if (job.line) {
-      bool sent = true;
-      for (const std::string& page : gatherer_.add(text)) sent = submitText(http.get(), dest.get(), page) && sent;
-      return sent;
-    }
-    const bool gatheredSent = gatherer_.empty() || submitText(http.get(), dest.get(), gatherer_.takeRest());
-    return submitText(http.get(), dest.get(), text) && gatheredSent;
-  }
-
-  bool sendGatheredLines() {
-    if (gatherer_.empty()) return true;
-    const std::string page = gatherer_.takeRest();
-    if (stopping_ && !queueState_.found) return false;
-    const Connection http = connect();
-    const Destination dest = lookUp(http.get());
-    return dest && submitText(http.get(), dest.get(), page);
-  }
-
-  bool submitText(http_t* http, cups_dest_t* dest, const std::string& text) {
-    if (!printsSomething(text)) return true;
-    return submit(http, dest, text.data(), text.size(), CUPS_FORMAT_TEXT);
+    setState({});
   }
 
   // One job of one document; when cupsFinishDestDocument returns OK the
   // spooler holds all the bytes.
-  bool submit(http_t* http, cups_dest_t* dest, const void* data, std::size_t size, const char* format) {
-    const DestinationInfo info(cupsCopyDestInfo(http, dest));
-    if (!info) return false;
-    int id = 0;
-    if (!succeeded(cupsCreateDestJob(http, dest, info.get(), &id, kJobTitle, 0, nullptr))) return false;
-    if (cupsStartDestDocument(http, dest, info.get(), id, kJobTitle, format, 0, nullptr, 1) != HTTP_STATUS_CONTINUE)
-      return false;
-    if (cupsWriteRequestData(http, static_cast<const char*>(data), size) != HTTP_STATUS_CONTINUE) return false;
-    return succeeded(cupsFinishDestDocument(http, dest, info.get()));
+  bool submit(const void* data, std::size_t size, const char* format, const JobTicket& ticket, bool asText) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+      const bool reused = http_ != nullptr && dest_ != nullptr;
+      const auto start = Clock::now();
+      if (dest_ == nullptr) look();
+      if (dest_ == nullptr) return false;
+      if (info_ == nullptr) info_ = library_->cupsCopyDestInfo(http_, dest_);
+      int id = 0;
+      bool created = false;
+      if (info_ != nullptr) {
+        cups_option_t* options = nullptr;
+        int count = 0;
+        if (asText)
+          for (const TextJobOption& o : textJobOptions(ticket.width))
+            count = library_->cupsAddOption(o.name, o.value, count, &options);
+        created = succeeded(
+            library_->cupsCreateDestJob(http_, dest_, info_, &id, ticket.title.c_str(), count, options));
+        library_->cupsFreeOptions(count, options);
+      }
+      if (!created) {
+        dropConnection();
+        if (worthRetry(reused, start)) continue;
+        return false;
+      }
+      const bool sent =
+          library_->cupsStartDestDocument(http_, dest_, info_, id, ticket.title.c_str(), format, 0, nullptr, 1) ==
+              HTTP_STATUS_CONTINUE &&
+          library_->cupsWriteRequestData(http_, static_cast<const char*>(data), size) == HTTP_STATUS_CONTINUE &&
+          succeeded(library_->cupsFinishDestDocument(http_, dest_, info_));
+      if (!sent) dropConnection();
+      return sent;
+    }
+    return false;
   }
 
-  // Records the failure for the caller's thread and drops the jobs that
-  // waited behind it. At the end, the gathered lines go too.
-  void fail() {
-    int none = kNoCriticalError;
-    failure_.compare_exchange_strong(none, criticalCodeForFailedJob(queueState_));
-    {
-      std::lock_guard lock(mutex_);
-      std::erase_if(queue_, [](const Item& item) { return item.work == Work::Job || item.work == Work::LineJob; });
+  bool submitText(const std::string& text, const JobTicket& ticket) {
+    if (!printsSomething(text)) return true;
+    return submit(text.data(), text.size(), CUPS_FORMAT_TEXT, ticket, true);
+  }
+
+  // The spooler is worth asking: at the end, one that did not answer the
+  // last time is not asked again, the program would only wait on it.
+  bool reachable() {
+    if (library() == nullptr) return false;
+    if (dest_ == nullptr && !(ending_ && lookedOnce_)) look();
+    lookedOnce_ = true;
+    return dest_ != nullptr;
+  }
+
+  // What a failed request leaves: the state looked up afresh (a failure
+  // that took the whole timeout is a spooler that does not answer), and the
+  // critical error when the queue reports no paper.
+  int failed(Clock::time_point start) {
+    if (Clock::now() - start < options_.requestTimeout / 2 && !abandon_) {
+      look();
+    } else {
+      setState({});
     }
-    if (stopping_) gatherer_.takeRest();
+    return reportsPaperOut(queueState_.reasons) ? kPrinterOutOfPaperError : 0;
+  }
+
+  bool sendGathered() {
+    if (gatherer_.empty()) return true;
+    const auto start = Clock::now();
+    const std::string page = gatherer_.peek();
+    if (reachable() && submitText(page, gatheredTicket_)) {
+      gatherer_.takeRest();
+      return true;
+    }
+    failed(start);
+    if (ending_ || abandon_) loseGathered();
+    return false;
+  }
+
+  Result job(const PrintJob& job) {
+    const auto start = Clock::now();
+    bool ok = reachable();
+    if (ok && !raw_) sendGathered();  // the times of a page go before the next job
+    if (ok) ok = raw_ ? submit(job.bytes.data(), job.bytes.size(), CUPS_FORMAT_RAW, job.ticket, false)
+                      : submitText(plainTextOf(job), job.ticket);
+    if (ok) return {true, kNoCriticalError};
+    const int critical = failed(start);
+    if (ending_ || abandon_) unprintedPages_ += job.pages();
+    return {false, critical};
+  }
+
+  Result lineJob(const PrintJob& job) {
+    const auto start = Clock::now();
+    bool ok = reachable();
+    if (ok && raw_) {
+      ok = submit(job.bytes.data(), job.bytes.size(), CUPS_FORMAT_RAW, job.ticket, false);
+    } else if (ok) {
+      gatheredTicket_ = job.ticket;
+      for (const std::string& page : gatherer_.add(plainTextOf(job))) ok = submitText(page, job.ticket) && ok;
+    }
+    if (ok) return {true, kNoCriticalError};
+    lineFailure_.store(failed(start));
+    if (ending_) ++unprintedLines_;
+    dropWaitingLines();
+    return {false, kNoCriticalError};
+  }
+
+  // After a line failed, the lines waiting behind it would meet the same
+  // spooler, one timeout each: they are dropped (and told as one failure).
+  void dropWaitingLines() {
+    std::lock_guard lock(mutex_);
+    std::erase_if(queue_, [&](Item& item) {
+      if (item.work != Work::LineJob) return false;
+      if (ending_) ++unprintedLines_;
+      item.outcome->done = true;
+      return true;
+    });
   }
 
   const CupsPrinterOptions options_;
@@ -258,70 +439,107 @@ class CupsPrinter::Sender {
   std::condition_variable wake_;
   std::condition_variable finished_;
   std::deque<Item> queue_;
-  std::uint64_t handed_ = 0;
-  std::uint64_t done_ = 0;
-  std::atomic<bool> stopping_ = false;
+  bool working_ = false;
+  bool quit_ = false;
+  bool gatheredEmpty_ = true;
 
   std::atomic<std::uint8_t> status_ = kPrinterNotReady;
-  std::atomic<int> failure_ = kNoCriticalError;
+  std::atomic<bool> raw_ = false;
+  std::atomic<int> lineFailure_ = kNoCriticalError;
+  std::atomic<bool> abandon_ = false;
+  std::mutex fdMutex_;
+  int fd_ = -1;
 
   // The sender's own.
+  bool libraryTried_ = false;
+  const CupsLibrary* library_ = nullptr;
+  http_t* http_ = nullptr;
+  cups_dest_t* dest_ = nullptr;
+  cups_dinfo_t* info_ = nullptr;
   QueueState queueState_;
   PageGatherer gatherer_;
-  std::chrono::steady_clock::time_point lastRefresh_{};
+  JobTicket gatheredTicket_;
+  bool ending_ = false;
+  bool lookedOnce_ = false;
+  // Read by the caller once the thread has ended.
+  int unprintedPages_ = 0;
+  int unprintedLines_ = 0;
 };
 
 CupsPrinter::CupsPrinter(DeviceErrors& errors, CupsPrinterOptions options)
-    : errors_(errors), sender_(std::make_unique<Sender>(options)) {}
+    : errors_(errors), options_(std::move(options)) {}
 
 CupsPrinter::~CupsPrinter() {
   // Bytes written and never ended still reach the printer.
-  if (!current_.empty()) hand(Work::Job, std::exchange(current_, PrintJob{}));
+  if (!pending().empty() && !finished_) endJob();
+  finish();
 }
 
-void CupsPrinter::append(std::span<const std::uint8_t> bytes, bool isCommand) {
-  collectFailure();
-  current_.append(bytes, isCommand);
+CupsPrinter::Sender& CupsPrinter::sender() {
+  if (!sender_) sender_ = std::make_unique<Sender>(options_);
+  return *sender_;
 }
 
-bool CupsPrinter::endJob() {
-  collectFailure();
-  return current_.empty() || hand(Work::Job, std::exchange(current_, PrintJob{}));
+bool CupsPrinter::handOver(PrintJob job) {
+  if (finished_) return false;
+  const bool earlierLineFailed = job.line && tookLineFailure();
+  if (job.empty()) return !earlierLineFailed;
+  const bool line = job.line;
+  const std::shared_ptr<Outcome> outcome = sender().push(line ? Work::LineJob : Work::Job, std::move(job));
+  if (!outcome) return false;  // the spooler has not taken the work before this for a while
+  if (line) return !earlierLineFailed;
+  if (!sender_->wait(*outcome, options_.requestTimeout + kWaitMargin)) {
+    sender_->unanswered();
+    return false;
+  }
+  const int critical = sender_->critical(*outcome);
+  if (critical != kNoCriticalError && critical != 0) errors_.record(critical);
+  return sender_->taken(*outcome);
 }
 
-bool CupsPrinter::endLineJob() {
-  collectFailure();
-  return current_.empty() || hand(Work::LineJob, std::exchange(current_, PrintJob{}));
+bool CupsPrinter::tookLineFailure() {
+  if (!sender_) return false;
+  const int code = sender_->takeLineFailure();
+  if (code == kNoCriticalError) return false;
+  if (code != 0) errors_.record(code);
+  return true;
 }
 
 bool CupsPrinter::sendGatheredLines() {
-  collectFailure();
-  return hand(Work::SendLines, {});
+  if (!sender_) return true;
+  const std::shared_ptr<Outcome> outcome = sender_->push(Work::SendLines, {});
+  const bool sent = outcome && sender_->wait(*outcome, options_.requestTimeout + kWaitMargin) && sender_->taken(*outcome);
+  return !tookLineFailure() && sent;
 }
 
 std::uint8_t CupsPrinter::status() {
-  collectFailure();
+  const std::shared_ptr<Outcome> outcome = sender().push(Work::Look, {});
+  if (!outcome) return kPrinterNotReady;
+  if (!sender_->wait(*outcome, options_.requestTimeout + kWaitMargin)) {
+    sender_->unanswered();
+    return kPrinterNotReady;
+  }
   return sender_->status();
 }
 
-bool CupsPrinter::settle(std::chrono::milliseconds limit) {
-  const std::uint64_t number = sender_->push(Work::Refresh, {});
-  const bool settled = number != 0 && sender_->waitUntilDone(number, limit);
-  collectFailure();
-  return settled;
-}
+std::uint8_t CupsPrinter::lastStatus() { return sender_ ? sender_->status() : kPrinterNotReady; }
 
-bool CupsPrinter::hand(Work work, PrintJob job) {
-  job.line = work == Work::LineJob;
-  if (sender_->push(work, std::move(job)) != 0) return true;
-  // The spooler has not taken the jobs before this one for a while.
-  errors_.record(kPrinterGeneralFailure);
-  return false;
-}
+void CupsPrinter::lookSoon() { sender().push(Work::Look, {}); }
 
-void CupsPrinter::collectFailure() {
-  const int code = sender_->takeFailure();
-  if (code != kNoCriticalError) errors_.record(code);
+bool CupsPrinter::takesCommands() { return sender_ && sender_->raw(); }
+
+bool CupsPrinter::holdsWork() { return sender_ && sender_->busy(); }
+
+bool CupsPrinter::settle(std::chrono::milliseconds limit) { return !sender_ || sender_->waitIdle(limit); }
+
+int CupsPrinter::finish() {
+  if (finished_) return 0;
+  finished_ = true;
+  if (!sender_) return 0;
+  const std::shared_ptr<Outcome> outcome = sender_->push(Work::Stop, {});
+  if (!sender_->wait(*outcome, options_.requestTimeout)) sender_->abandon();
+  sender_->join();
+  return sender_->unprintedPages();
 }
 
 }  // namespace zrk::platform

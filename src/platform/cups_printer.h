@@ -1,27 +1,27 @@
 #pragma once
 // The printer on the host: the default CUPS destination (LPDEST, PRINTER,
-// lpoptions, the spooler's default), reached through libcups.
+// lpoptions, the spooler's default), reached through libcups, which is
+// loaded when the port first talks to the spooler.
 //
-// No caller ever waits on the spooler. Ended jobs go through a bounded queue
-// to a sender thread, which also reads the queue's state again every
-// `refreshInterval`; status() answers from the last state read. Every
-// request runs on a connection of the sender's own with a connect and a read
-// timeout of `requestTimeout`, so a spooler that is missing, stopped or hung
-// makes the port "not ready" and fails its jobs within a few seconds.
+// Every request runs on a sender thread of the port's own, which keeps its
+// connection (with a connect and a read timeout of `requestTimeout`), the
+// destination and its info, and connects afresh only after a request failed.
+// The caller waits for what a print command needs to know, each wait bounded
+// by the request timeout: a fresh look at the queue (status), and whether a
+// job reached the spooler (endJob, sendGatheredLines). The line printed at a
+// capture is handed over without waiting; a failure of it is told at the
+// next line's end or at sendGatheredLines. The queue's state is looked up
+// only when asked for and after a failed request, never on a timer.
 //
 // A raw queue gets each job's bytes exactly as written. Any other queue gets
-// the job as UTF-8 text/plain (printer_text.h), and its line jobs gathered
-// into pages of `linesPerPage` lines.
-//
-// A job the spooler did not take is reported on the caller's thread: the
-// next write, end or status() records critical error 12 (9 when the queue
-// reported no paper) in DeviceErrors. A failure also drops the jobs that
-// were waiting behind it: they would meet the same spooler.
+// the job as UTF-8 text/plain (printer_text.h) with the options of its line
+// width, and its line jobs gathered into pages of `linesPerPage` lines.
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "platform/device_errors.h"
 #include "platform/printer_port.h"
@@ -30,43 +30,43 @@ namespace zrk::platform {
 
 struct CupsPrinterOptions {
   std::chrono::milliseconds requestTimeout{3000};
-  std::chrono::milliseconds refreshInterval{1000};
   int linesPerPage = 60;
   std::size_t maxWaitingJobs = 64;
+  std::string library = "libcups.so.2";
 };
 
 class CupsPrinter final : public PrinterPort {
  public:
   explicit CupsPrinter(DeviceErrors& errors, CupsPrinterOptions options = {});
-  // Sends the gathered lines and what is still waiting, then stops the
-  // sender; bounded by the request timeout when the spooler does not answer.
+  // finish(), when it was not called.
   ~CupsPrinter() override;
   CupsPrinter(const CupsPrinter&) = delete;
   CupsPrinter& operator=(const CupsPrinter&) = delete;
 
-  bool endJob() override;
-  bool endLineJob() override;
   bool sendGatheredLines() override;
   std::uint8_t status() override;
+  std::uint8_t lastStatus() override;
+  void lookSoon() override;
+  bool takesCommands() override;
+  int finish() override;
 
-  // Waits until every job ended so far was dealt with and the queue's state
-  // was read again after it, at most `limit`; whether that happened. For
-  // tests and other places that may wait; a key path never calls it.
+  bool holdsWork() override;
+  // Waits until everything handed over so far was dealt with, at most
+  // `limit`; whether that happened. For tests and benchmarks.
   bool settle(std::chrono::milliseconds limit);
 
  protected:
-  void append(std::span<const std::uint8_t> bytes, bool isCommand) override;
+  bool handOver(PrintJob job) override;
 
  private:
   class Sender;
-  enum class Work;
-
-  bool hand(Work work, PrintJob job);
-  void collectFailure();
+  Sender& sender();
+  bool tookLineFailure();
 
   DeviceErrors& errors_;
-  PrintJob current_;
-  std::unique_ptr<Sender> sender_;
+  const CupsPrinterOptions options_;
+  std::unique_ptr<Sender> sender_;  // started when first needed
+  bool finished_ = false;
 };
 
 }  // namespace zrk::platform

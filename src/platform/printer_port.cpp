@@ -1,5 +1,6 @@
 #include "platform/printer_port.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace zrk::platform {
@@ -17,17 +18,47 @@ std::vector<std::uint8_t> PrintJob::text() const {
   return out;
 }
 
-void MemoryPrinter::append(std::span<const std::uint8_t> bytes, bool isCommand) {
-  pending.append(bytes, isCommand);
+int PrintJob::pages() const {
+  const std::vector<std::uint8_t> t = text();
+  int pages = 0;
+  bool textSinceFeed = false;
+  for (const std::uint8_t b : t) {
+    if (b == '\f') {
+      ++pages;
+      textSinceFeed = false;
+    } else if (b > ' ') {
+      textSinceFeed = true;
+    }
+  }
+  return pages + (textSinceFeed ? 1 : 0);
+}
+
+void PrinterPort::beginJob(JobTicket ticket) { open_.ticket = std::move(ticket); }
+
+void PrinterPort::append(std::span<const std::uint8_t> bytes, bool isCommand) {
+  open_.append(bytes, isCommand);
+  wrote(bytes, isCommand);
+}
+
+bool PrinterPort::endJob() { return end(false); }
+
+bool PrinterPort::endLineJob() { return end(true); }
+
+bool PrinterPort::end(bool line) {
+  PrintJob job = std::exchange(open_, PrintJob{});
+  job.line = line;
+  return handOver(std::move(job));
+}
+
+void MemoryPrinter::wrote(std::span<const std::uint8_t> bytes, bool) {
   history_.insert(history_.end(), bytes.begin(), bytes.end());
 }
 
-bool MemoryPrinter::end(bool line) {
-  PrintJob job = std::exchange(pending, PrintJob{});
-  if (failEnd) return false;
+bool MemoryPrinter::handOver(PrintJob job) {
   // An end with nothing written since the last one starts no empty job.
-  if (job.empty()) return true;
-  job.line = line;
+  if (job.empty()) return !failEnd;
+  ++ended_;
+  if (failEnd || ended_ == failAtJob) return false;
   jobs.push_back(std::move(job));
   return true;
 }
@@ -35,6 +66,16 @@ bool MemoryPrinter::end(bool line) {
 bool MemoryPrinter::sendGatheredLines() {
   ++gatheredLinesSent;
   return !failEnd;
+}
+
+std::uint8_t MemoryPrinter::status() {
+  ++freshLooks;
+  return statusByte;
+}
+
+int MemoryPrinter::finish() {
+  ++finished;
+  return unprintedAtFinish;
 }
 
 }  // namespace zrk::platform

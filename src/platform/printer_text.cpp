@@ -13,7 +13,22 @@ constexpr std::uint8_t kCarriageReturn = 13;
 constexpr std::uint8_t kFormFeed = 12;
 constexpr std::uint8_t kTab = 9;
 
+constexpr TextJobOption kHalfInchMargins[] = {
+    {"page-left", "36"}, {"page-right", "36"}, {"page-top", "36"}, {"page-bottom", "36"}};
+
+constexpr TextJobOption kColumns80[] = {
+    {"cpi", "12"}, {"lpi", "7"}, kHalfInchMargins[0], kHalfInchMargins[1], kHalfInchMargins[2], kHalfInchMargins[3]};
+
+constexpr TextJobOption kColumns160[] = {
+    {"cpi", "17"},         {"lpi", "9"},          {"orientation-requested", "4"}, kHalfInchMargins[0],
+    kHalfInchMargins[1], kHalfInchMargins[2], kHalfInchMargins[3]};
+
 }  // namespace
+
+std::span<const TextJobOption> textJobOptions(LineWidth width) {
+  if (width == LineWidth::Columns160) return kColumns160;
+  return kColumns80;
+}
 
 std::string plainTextOf(const PrintJob& job) {
   const std::vector<std::uint8_t> text = job.text();

@@ -8,6 +8,7 @@
 // raw printer and have no place in plain text: they are left out too.
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,19 @@
 namespace zrk::platform {
 
 std::string plainTextOf(const PrintJob& job);
+
+// A job option of the spooler's text filter.
+struct TextJobOption {
+  const char* name;
+  const char* value;
+};
+
+// The options that make a text job of lines `width` wide print every line
+// as one printed line and every page (up to 64 lines of the 80-column lists,
+// 60 of the report) as one sheet on A4 and on Letter, with half-inch
+// margins: 12 characters and 7 lines to the inch for 80 columns (6.7 by 10
+// inches at most), 17 and 9 in landscape for 160 (9.4 by 7.1 inches).
+std::span<const TextJobOption> textJobOptions(LineWidth width);
 
 // Whether plain text would put anything on paper: a job of nothing but line
 // ends, blanks and form feeds (a command sent on its own, say) would only
@@ -34,6 +48,7 @@ class PageGatherer {
   std::vector<std::string> add(std::string_view plainText);
   // What is gathered so far (empty when nothing), and starts afresh.
   std::string takeRest();
+  const std::string& peek() const { return page_; }
   bool empty() const { return page_.empty(); }
 
  private:

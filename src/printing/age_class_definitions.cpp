@@ -21,7 +21,7 @@ std::string ageClassDefinitionsBody(const AgeClassTable& table) {
 
 void PrintAgeClassDefinitions(Program& program) {
   const std::string body = ageClassDefinitionsBody(program.ageClasses);
-  PrintSinglePage(program, {.busyText = "Drucke AK-Defs!",
+  PrintSinglePage(program, {.jobName = "Altersklassen", .busyText = "Drucke AK-Defs!",
                             .heading = "   Altersklassendefinition\n\r",
                             .body = body,
                             .end = "\f"});

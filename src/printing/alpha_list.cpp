@@ -11,6 +11,7 @@
 namespace zrk {
 
 const PagedListLayout kAlphaListLayout{
+    .jobName = "Alphabetische Liste",
     .busyText = "Drucke alphabet. Liste!"_cp,
     .ruleLine = kRuleLine<1, 78>.view(),
     .columnHeading = "  Name, Vorname                 Stnr    Verein               Jg    Klasse      \n\r"_cp,

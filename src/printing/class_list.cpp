@@ -28,6 +28,7 @@ std::string_view withoutTrailingBlanks(std::string_view s) {
 }  // namespace
 
 const PagedListLayout kClassListLayout{
+    .jobName = "Altersklassenliste",
     .busyText = "Drucke Alterskl.-Liste!"_cp,
     .ruleLine = kRuleLine<1, 78>.view(),
     .columnHeading = "      Name, Vorname                    Verein                Zeit        Jg    \n\r"_cp,

@@ -17,7 +17,7 @@ std::string clubListBody(const Settings& settings) {
 
 void PrintClubList(Program& program) {
   const std::string body = clubListBody(program.settings);
-  PrintSinglePage(program, {.busyText = "Drucke Vereine!",
+  PrintSinglePage(program, {.jobName = "Vereine", .busyText = "Drucke Vereine!",
                             .heading = "   Vereine auf F-Tasten\n\r",
                             .body = body,
                             .end = "\n\r\f"});

@@ -36,7 +36,7 @@ void PrintIndexCard(Program& program) {
   const std::string body = indexCardBody(store.record(store.current), store);
   // The card ends with its form feed: a merge template whose criterion is
   // KART, which would carry the card on, is not part of the program yet.
-  PrintSinglePage(program, {.busyText = "Drucke Karteikarte!"_cp, .heading = heading, .body = body, .end = "\n\r\f"});
+  PrintSinglePage(program, {.jobName = "Karteikarte", .busyText = "Drucke Karteikarte!"_cp, .heading = heading, .body = body, .end = "\n\r\f"});
 }
 
 }  // namespace zrk

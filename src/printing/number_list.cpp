@@ -37,6 +37,7 @@ void setField(std::array<char, N>& field, int number) {
 }  // namespace
 
 const PagedListLayout kNumberListLayout{
+    .jobName = "Startnummernliste",
     .busyText = "Drucke Startnr.-Liste!"_cp,
     .ruleLine = kRuleLine<0, 78>.view(),
     .columnHeading = " Stnr   Name, Vorname                 Verein                Jg     Klasse     \n\r"_cp,

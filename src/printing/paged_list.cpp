@@ -52,7 +52,8 @@ void ListPage::command(std::string_view name) {
 
 ListEnd PagedList(Program& program, const PagedListLayout& layout, PagedListEntries& entries) {
   BusyNotice notice(program.console, layout.busyText);
-  for (;;) {
+  for (int number = 1;; ++number) {
+    BeginPrintJob(program, layout.jobName, number, layout.width);
     ListPage page(program);
     printPageHeading(program, layout);
     printPageEntries(entries, page);

@@ -8,10 +8,14 @@
 // key. The entries of one key are never split across pages. After a key the
 // list says whether the page is full (the common rule: the counter is past
 // 53, so a page carries 53 entry lines). The page ends with a form feed and
-// is one print job; a device error reported with it ends the printing, and
-// while keys remain question 8 asks for the next page.
+// is one print job, named after the event, the list and the page; the next
+// page is asked for only once the spooler holds it. A failure reported with
+// it ends the printing, and while keys remain question 8 asks for the next
+// page.
 
 #include <string_view>
+
+#include "platform/printer_port.h"
 
 namespace zrk {
 
@@ -20,6 +24,8 @@ struct Program;
 inline constexpr int kListPageLines = 53;
 
 struct PagedListLayout {
+  std::string_view jobName;        // the list in the names of its jobs
+  platform::LineWidth width = platform::LineWidth::Columns80;
   std::string_view busyText;       // the notice while the pages print
   std::string_view ruleLine;       // with its "\n\r"
   std::string_view columnHeading;  // with its "\n\r"

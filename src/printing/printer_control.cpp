@@ -16,7 +16,7 @@ namespace {
 bool reportJobEnd(Program& program, bool handedOver) {
   if (TakeCriticalError(program.messages())) return false;
   if (!handedOver) {
-    MessageBox(program.messages(), msg::GeneralFailure);
+    MessageBox(program.messages(), msg::PrinterNotReady);
     return false;
   }
   return true;
@@ -34,6 +34,8 @@ bool PrinterReady(Program& program) {
   return isReadyStatus(status);
 }
 
+bool PrinterLastSeenReady(Program& program) { return isReadyStatus(program.host.printer.lastStatus()); }
+
 bool PrinterReadyOrSaySo(Program& program) {
   if (PrinterReady(program)) return true;
   MessageBox(program.messages(), msg::PrinterNotReady);
@@ -48,21 +50,49 @@ bool SendPrinterCommand(Program& program, std::string_view name) {
 
 void PrintText(Program& program, std::string_view cp437) { program.host.printer.write(cp437); }
 
+void BeginPrintJob(Program& program, std::string_view list, int page, platform::LineWidth width) {
+  const std::string_view event = text(program.store.header.DATEI);
+  std::string title = cp437::toUtf8(event.empty() ? "ZRK" : event);
+  title += ' ';
+  title += cp437::toUtf8(list);
+  if (page > 0) title += ' ' + std::to_string(page);
+  program.host.printer.beginJob({.title = title, .width = width});
+}
+
 bool EndPrintJob(Program& program) { return reportJobEnd(program, program.host.printer.endJob()); }
+
+bool SendGatheredLines(Program& program) {
+  return reportJobEnd(program, program.host.printer.sendGatheredLines());
+}
 
 bool EndLinePrintJob(Program& program) { return reportJobEnd(program, program.host.printer.endLineJob()); }
 
 bool BeginCondensedPrint(Program& program) {
+  if (!program.host.printer.takesCommands()) return true;
   if (SendPrinterCommand(program, kReportCommand)) return true;
   return AskYesNo(program.messages(), ask::CondensedPrint);
 }
 
 void EndCondensedPrint(Program& program) {
+  if (!program.host.printer.takesCommands()) return;
+  BeginPrintJob(program, "Reset");
   if (SendPrinterCommand(program, kResetCommand)) {
     EndPrintJob(program);
     return;
   }
   MessageBox(program.messages(), msg::PrinterReset);
+}
+
+void FinishPrinting(Program& program) {
+  platform::PrinterPort& printer = program.host.printer;
+  int unprinted = 0;
+  if (printer.holdsWork()) {
+    BusyNotice notice(program.console, "Drucke Restseiten!"_cp);
+    unprinted = printer.finish();
+  } else {
+    unprinted = printer.finish();
+  }
+  if (unprinted > 0) MessageBox(program.messages(), msg::PagesNotPrinted, unprinted);
 }
 
 void PrintCommandTable(Program& program) {
@@ -72,7 +102,7 @@ void PrintCommandTable(Program& program) {
   heading += kPrintedLineEnd;
   std::string table;
   for (int k = 1; k <= kPrinterCommands; ++k) table += commandTableLine(profile, k);
-  PrintSinglePage(program, {.busyText = "Drucke Sequenzen!"_cp, .heading = heading, .body = table, .end = "\f"});
+  PrintSinglePage(program, {.jobName = "Sequenzen", .busyText = "Drucke Sequenzen!"_cp, .heading = heading, .body = table, .end = "\f"});
 }
 
 }  // namespace zrk

@@ -273,6 +273,7 @@ class Dialog {
     if (!PrinterReadyOrSaySo(program_)) return;
     if (program_.settings.beepOn) console_.tone(150, 75);
     const std::string name(text(command().name));
+    BeginPrintJob(program_, "Sequenz");
     SendPrinterCommand(program_, name);
     EndPrintJob(program_);
   }

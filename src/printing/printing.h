@@ -2,9 +2,12 @@
 // What printing offers the other subsystems:
 // - PrinterReady: the readiness test every print job makes before it prints
 //   anything (message 38 is the caller's when it fails);
-// - SendPrinterCommand, PrintText, EndPrintJob, EndLinePrintJob: a print
-//   command's bytes and the end of its job, with the device error that came
-//   with it;
+// - PrinterLastSeenReady: the same without waiting, for the line printed
+//   at a capture;
+// - BeginPrintJob, SendPrinterCommand, PrintText, EndPrintJob,
+//   EndLinePrintJob, SendGatheredLines: a print command's jobs, their bytes
+//   and their ends, with the failure that came with each;
+// - FinishPrinting: what still waits for the printer at the end;
 // - BeginCondensedPrint, EndCondensedPrint: the bracket around the report;
 // - ListStartPrompt and PagedList with ListPage and PagedListEntries: the
 //   start prompt and the page scheme of every paged list;

@@ -12,6 +12,8 @@
 namespace zrk {
 
 const PagedListLayout kReportLayout{
+    .jobName = "Bericht",
+    .width = platform::LineWidth::Columns160,
     .busyText = "Drucke Bericht!"_cp,
     .ruleLine = kRuleLine<0, 156>.view(),
     .columnHeading = " Stnr   Name                 Vorname         Straße               PLZ-Ort              "

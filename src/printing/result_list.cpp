@@ -30,6 +30,7 @@ constexpr std::string_view kRule = kRuleLine<0, 78>.view();
 }  // namespace
 
 const PagedListLayout kResultListLayout{
+    .jobName = "Ergebnisliste",
     .busyText = "Drucke Ergebnisliste!"_cp,
     .ruleLine = kRule,
     .columnHeading = "     Name, Vorname            Verein               Zeit       Jg    Kl./Rang  \n\r"_cp,

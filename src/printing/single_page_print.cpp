@@ -9,16 +9,15 @@ namespace zrk {
 
 bool PrintSinglePage(Program& program, const SinglePage& page) {
   if (!PrinterReadyOrSaySo(program)) return false;
-  {
-    BusyNotice notice(program.console, page.busyText);
-    SendPrinterCommand(program, kBoldOnCommand);
-    PrintText(program, kPrintedLineEnd);
-    PrintText(program, page.heading);
-    SendPrinterCommand(program, kBoldOffCommand);
-    PrintText(program, "\n\r\n\r");
-    PrintText(program, page.body);
-    PrintText(program, page.end);
-  }
+  BusyNotice notice(program.console, page.busyText);
+  BeginPrintJob(program, page.jobName);
+  SendPrinterCommand(program, kBoldOnCommand);
+  PrintText(program, kPrintedLineEnd);
+  PrintText(program, page.heading);
+  SendPrinterCommand(program, kBoldOffCommand);
+  PrintText(program, "\n\r\n\r");
+  PrintText(program, page.body);
+  PrintText(program, page.end);
   EndPrintJob(program);
   return true;
 }

@@ -4,7 +4,8 @@
 // printer must be ready (else message 38 and nothing is printed); while the
 // page goes out the busy notice shows; the page is the heading in bold
 // ("FETT", "\n\r", the heading line, "FETT!", "\n\r\n\r"), the body and the
-// page's end, and one print job. No "SEITE", no line counting, no question.
+// page's end, and one print job, which the notice stays for until the
+// spooler holds it. No "SEITE", no line counting, no question.
 
 #include <string_view>
 
@@ -13,6 +14,7 @@ namespace zrk {
 struct Program;
 
 struct SinglePage {
+  std::string_view jobName;  // the print in the name of its job
   std::string_view busyText;
   std::string_view heading;  // the heading line with its "\n\r"
   std::string_view body;

@@ -19,6 +19,7 @@
 #include "shell/age_class_file.h"
 #include "app/status_line.h"
 #include "printing/printer_profile_file.h"
+#include "printing/printing.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -78,6 +79,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
 void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
   if (program.stopwatchRunning) TimeDialog(program);
+  FinishPrinting(program);
   SavePrinterProfile(program);
   if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
 }

@@ -3,17 +3,22 @@
 #include "platform/cups_printer.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <pthread.h>
 #include <signal.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/cp437.h"
 #include "platform/printer_queue_state.h"
+#include "platform/printer_text.h"
 #include "support/cups_sandbox.h"
 
 namespace zrk::platform {
@@ -47,11 +52,8 @@ class CupsPrinterWithScheduler : public ::testing::Test {
 
   void useDefault(const std::string& queue) { ASSERT_TRUE(sandbox_->run({"lpadmin", "-d", queue})); }
 
-  // The status once the port has read the queue's state afresh.
-  std::uint8_t settledStatus(CupsPrinter& printer) {
-    EXPECT_TRUE(printer.settle(kSettle));
-    return printer.status();
-  }
+  // The status from a fresh look, as a print command takes it.
+  std::uint8_t settledStatus(CupsPrinter& printer) { return printer.status(); }
 
   test::Watchdog watchdog_{20s};
   DeviceErrors errors_;
@@ -197,36 +199,207 @@ TEST_F(CupsPrinterWithScheduler, TheDestinationIsLpdestThenPrinterThenLpoptionsT
   }
 }
 
-TEST_F(CupsPrinterWithScheduler, AJobTheQueueRefusesIsAGeneralFailureOnTheCallersThread) {
+TEST_F(CupsPrinterWithScheduler, AJobTheQueueRefusesIsToldOnItsOwnEnd) {
   CupsPrinter printer(errors_);
+  EXPECT_EQ(printer.status(), kPrinterReady);
   ASSERT_TRUE(sandbox_->run({"cupsreject", "raw"}));
-  EXPECT_EQ(settledStatus(printer), kPrinterNotReady);
+  // Ended before the port looked again: the refusal comes back with the job,
+  // and the state is looked up afresh after it.
   printer.write("refused\n\r");
-  EXPECT_TRUE(printer.endJob());  // handed to the sender; the spooler refuses it later
-  EXPECT_TRUE(printer.settle(kSettle));
-  EXPECT_EQ(errors_.take(), kPrinterGeneralFailure);
+  EXPECT_FALSE(printer.endJob());
+  EXPECT_EQ(errors_.pending(), kNoCriticalError) << "not taken, no device error";
+  EXPECT_EQ(printer.lastStatus(), kPrinterNotReady);
 
   ASSERT_TRUE(sandbox_->run({"cupsaccept", "raw"}));
+  EXPECT_EQ(printer.status(), kPrinterReady) << "a print command looks afresh";
   printer.write("taken\n\r");
   EXPECT_TRUE(printer.endJob());
-  EXPECT_TRUE(printer.settle(kSettle));
-  EXPECT_EQ(errors_.pending(), kNoCriticalError);
+  EXPECT_EQ(errors_.pending(), kNoCriticalError) << "nothing of the refused job is left over";
   const auto jobs = raw_.waitForJobs(1, kSettle);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_EQ(jobs[0], bytes("taken\n\r"));
 }
 
-TEST_F(CupsPrinterWithScheduler, ASchedulerThatGoesAwayMakesThePrinterNotReadyAndFailsItsJobs) {
-  CupsPrinter printer(errors_);
-  EXPECT_EQ(settledStatus(printer), kPrinterReady);
+TEST_F(CupsPrinterWithScheduler, EachPageIsToldWhenTheSchedulerGoesAwayOrHangs) {
+  CupsPrinterOptions options;
+  options.requestTimeout = 1000ms;
+  CupsPrinter printer(errors_, options);
+  EXPECT_EQ(printer.status(), kPrinterReady);
+  const auto page = [&](int n) {
+    printer.beginJob({.title = "95LAUF Ergebnisliste " + std::to_string(n)});
+    printer.write("Seite " + std::to_string(n) + "\n\r\f");
+    return printer.endJob();
+  };
+  EXPECT_TRUE(page(1));
+  EXPECT_TRUE(page(2));
+  ASSERT_EQ(raw_.waitForJobs(2, kSettle).size(), 2u) << "each page is in the spooler when its end returns";
+
+  sandbox_->holdScheduler();
+  auto start = Clock::now();
+  EXPECT_FALSE(page(3)) << "a spooler that does not answer fails the page it holds";
+  EXPECT_LT(since(start), 2500ms);
+  EXPECT_EQ(printer.lastStatus(), kPrinterNotReady);
+  sandbox_->resumeScheduler();
+  EXPECT_EQ(printer.status(), kPrinterReady);
+  EXPECT_TRUE(page(4)) << "a new connection after the failed request";
+
   sandbox_->stopScheduler();
-  const auto start = Clock::now();
-  EXPECT_EQ(settledStatus(printer), kPrinterNotReady);
-  printer.write("lost\n\r");
-  EXPECT_TRUE(printer.endJob());
-  EXPECT_TRUE(printer.settle(kSettle));
-  EXPECT_EQ(errors_.take(), kPrinterGeneralFailure);
-  EXPECT_LT(since(start), 1000ms);
+  start = Clock::now();
+  EXPECT_FALSE(page(5));
+  EXPECT_LT(since(start), 1000ms) << "a spooler that went away is told at once";
+  EXPECT_EQ(printer.status(), kPrinterNotReady);
+  EXPECT_EQ(errors_.pending(), kNoCriticalError);
+}
+
+std::string output(const std::string& command) {
+  std::string text;
+  if (FILE* out = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, out)) > 0;) text.append(buffer, n);
+    pclose(out);
+  }
+  return text;
+}
+
+// A job as the queue's text filter renders it with the options the job
+// carries, on the queue's paper: the lines of each sheet, and the sheet's
+// size in points.
+struct Rendered {
+  std::vector<std::vector<std::string>> sheets;
+  std::string pageSize;
+};
+
+Rendered renderedByTheTextFilter(const std::string& document, std::span<const TextJobOption> options,
+                                 const std::string& ppd, const std::string& dir) {
+  const std::string text = dir + "/job.txt", pdf = dir + "/job.pdf";
+  std::ofstream(text, std::ios::binary) << document;
+  std::string list;
+  for (const TextJobOption& o : options) list += std::string(o.name) + "=" + o.value + " ";
+  const std::string filter = "PPD=" + ppd + " CONTENT_TYPE=text/plain CHARSET=utf-8 /usr/lib/cups/filter/texttopdf 1 zrk job 1 '" +
+                             list + "' " + text + " > " + pdf + " 2>/dev/null";
+  Rendered rendered;
+  if (std::system(filter.c_str()) != 0) return rendered;
+  const std::string info = output("pdfinfo " + pdf);
+  if (const auto at = info.find("Page size:"); at != std::string::npos)
+    rendered.pageSize = info.substr(at + 10, info.find('\n', at) - at - 10);
+  rendered.sheets.emplace_back();
+  std::string line;
+  for (const char c : output("pdftotext -layout " + pdf + " -")) {
+    if (c == '\f') {
+      rendered.sheets.emplace_back();
+    } else if (c == '\n') {
+      if (line.find_first_not_of(' ') != std::string::npos) rendered.sheets.back().push_back(line);
+      line.clear();
+    } else {
+      line += c;
+    }
+  }
+  if (rendered.sheets.back().empty()) rendered.sheets.pop_back();
+  return rendered;
+}
+
+TEST_F(CupsPrinterWithScheduler, OnADriverQueueEveryLineIsOnePrintedLineAndEveryPageOneSheet) {
+  if (std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") != 0 ||
+      access("/usr/lib/cups/filter/texttopdf", X_OK) != 0)
+    GTEST_SKIP() << "texttopdf and poppler-utils render the jobs (scripts/install-deps.sh installs them)";
+  struct Case {
+    LineWidth width;
+    int columns;
+    int lines;
+  };
+  // The widest page of each kind: the report's 159 columns on 60 lines, an
+  // 80-column list's page with a key of several entries on 64.
+  const Case cases[] = {{LineWidth::Columns160, 159, 60}, {LineWidth::Columns80, 80, 64}};
+  struct Paper {
+    const char* name;
+    const char* portrait;
+    const char* landscape;
+  };
+  const Paper papers[] = {{"A4", "595 x 842", "842 x 595"}, {"Letter", "612 x 792", "792 x 612"}};
+  useDefault("office");
+  int id = 0;
+  for (const Paper& paper : papers) {
+    ASSERT_TRUE(sandbox_->run({"lpadmin", "-p", "office", "-o", std::string("PageSize=") + paper.name}));
+    CupsPrinter printer(errors_);
+    ASSERT_EQ(printer.status(), kPrinterReady);
+    EXPECT_FALSE(printer.takesCommands());
+    for (const Case& c : cases) {
+      printer.beginJob({.title = "95LAUF Bericht 1", .width = c.width});
+      for (int n = 1; n <= c.lines; ++n) {
+        // "A07 xxxx ... Z07": where a line wraps, its two ends part.
+        printer.write("A" + std::to_string(100 + n) + std::string(static_cast<std::size_t>(c.columns - 8), 'x') +
+                      "Z" + std::to_string(100 + n) + "\n\r");
+      }
+      printer.write("\f");
+      ASSERT_TRUE(printer.endJob());
+      const std::string document = sandbox_->spooledDocument(++id);
+      const Rendered rendered = renderedByTheTextFilter(document, textJobOptions(c.width),
+                                                        sandbox_->dir() + "/etc/ppd/office.ppd", sandbox_->dir());
+      const std::string what = std::string(paper.name) + " " + std::to_string(c.columns) + " columns";
+      EXPECT_NE(rendered.pageSize.find(c.width == LineWidth::Columns160 ? paper.landscape : paper.portrait),
+                std::string::npos)
+          << what << ": " << rendered.pageSize;
+      ASSERT_EQ(rendered.sheets.size(), 1u) << what << ": one page, one sheet";
+      const auto& lines = rendered.sheets[0];
+      ASSERT_EQ(lines.size(), static_cast<std::size_t>(c.lines)) << what;
+      // The glyphs of the queue's font do not all map back to letters, but
+      // each line keeps its every character: a wrapped line would be cut.
+      for (int n = 1; n <= c.lines; ++n) {
+        std::string line = lines[static_cast<std::size_t>(n - 1)];
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        EXPECT_EQ(line.size(), static_cast<std::size_t>(c.columns)) << what << " line " << n << ": " << line;
+      }
+    }
+  }
+}
+
+TEST_F(CupsPrinterWithScheduler, JobsAreNamedAndTextJobsCarryTheirOptions) {
+  useDefault("office");
+  CupsPrinter printer(errors_);
+  ASSERT_EQ(printer.status(), kPrinterReady);
+  printer.beginJob({.title = "26STADT Bericht 2", .width = LineWidth::Columns160});
+  printer.write("Zeile\n\r\f");
+  ASSERT_TRUE(printer.endJob());
+  const auto attributes = [&] { return sandbox_->spooledAttributes(1); };
+  const auto deadline = Clock::now() + kSettle;
+  while (attributes().find("26STADT Bericht 2") == std::string::npos && Clock::now() < deadline)
+    std::this_thread::sleep_for(20ms);
+  const std::string held = attributes();
+  EXPECT_NE(held.find("26STADT Bericht 2"), std::string::npos);
+  for (const char* option : {"cpi", "lpi", "orientation-requested", "page-left", "page-top"})
+    EXPECT_NE(held.find(option), std::string::npos) << option;
+}
+
+TEST_F(CupsPrinterWithScheduler, AtTheEndWaitingTimesAreSentOrCountedWithinTheTimeout) {
+  useDefault("office");
+  CupsPrinterOptions options;
+  options.requestTimeout = 1000ms;
+  options.linesPerPage = 3;
+  {
+    CupsPrinter printer(errors_, options);
+    ASSERT_EQ(printer.status(), kPrinterReady);
+    printer.write("Zeit 1\n\r");
+    EXPECT_TRUE(printer.endLineJob());
+    EXPECT_TRUE(printer.settle(kSettle));
+    EXPECT_TRUE(printer.holdsWork()) << "the line waits for its page";
+    EXPECT_EQ(printer.finish(), 0);
+    EXPECT_EQ(sandbox_->spooledDocument(1), "Zeit 1\n");
+  }
+  {
+    CupsPrinter printer(errors_, options);
+    ASSERT_EQ(printer.status(), kPrinterReady);
+    for (int n = 1; n <= 4; ++n) {
+      printer.write("Zeit " + std::to_string(n) + "\n\r");
+      EXPECT_TRUE(printer.endLineJob());
+    }
+    EXPECT_TRUE(printer.settle(kSettle));  // a page of three sent, one line gathered
+    sandbox_->holdScheduler();
+    const auto start = Clock::now();
+    EXPECT_EQ(printer.finish(), 1) << "the gathered line is a page not printed";
+    EXPECT_LT(since(start), 2500ms);
+    sandbox_->resumeScheduler();
+  }
 }
 
 // No scheduler, or one that hangs: needs libcups only.
@@ -237,23 +410,49 @@ class CupsPrinterWithoutScheduler : public ::testing::Test {
   DeviceErrors errors_;
 };
 
+bool cupsLibraryMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libcups.so") != std::string::npos) return true;
+  return false;
+}
+
+TEST_F(CupsPrinterWithoutScheduler, TheLibraryIsLoadedOnlyWhenThePortFirstTalksToTheSpooler) {
+  CupsClientEnvironment environment(dir_.path() + "/no-such.sock", dir_.path(), dir_.path());
+  if (cupsLibraryMapped()) GTEST_SKIP() << "an earlier test in this process loaded the library";
+  CupsPrinter printer(errors_);
+  EXPECT_EQ(printer.lastStatus(), kPrinterNotReady);
+  EXPECT_FALSE(cupsLibraryMapped());
+  EXPECT_EQ(printer.status(), kPrinterNotReady);
+  EXPECT_TRUE(cupsLibraryMapped());
+}
+
+TEST_F(CupsPrinterWithoutScheduler, WithoutTheLibraryThePrinterIsNotReady) {
+  CupsPrinterOptions options;
+  options.library = "libcups-missing.so.2";
+  CupsPrinter printer(errors_, options);
+  EXPECT_EQ(printer.status(), kPrinterNotReady);
+  printer.write("lost\n\r");
+  EXPECT_FALSE(printer.endJob());
+  EXPECT_EQ(errors_.pending(), kNoCriticalError);
+  EXPECT_EQ(printer.finish(), 0);
+}
+
 TEST_F(CupsPrinterWithoutScheduler, NoSchedulerIsNotReadyAtOnceAndFailsTheJob) {
   CupsClientEnvironment environment(dir_.path() + "/no-such.sock", dir_.path(), dir_.path());
   const auto start = Clock::now();
   {
     CupsPrinter printer(errors_);
-    EXPECT_TRUE(printer.settle(kSettle));
     EXPECT_EQ(printer.status(), kPrinterNotReady);
     printer.write("lost\n\r");
-    EXPECT_TRUE(printer.endJob());
-    EXPECT_TRUE(printer.settle(kSettle));
-    EXPECT_EQ(printer.status(), kPrinterNotReady);
-    EXPECT_EQ(errors_.take(), kPrinterGeneralFailure);
+    EXPECT_FALSE(printer.endJob());
+    EXPECT_EQ(printer.lastStatus(), kPrinterNotReady);
+    EXPECT_EQ(errors_.pending(), kNoCriticalError);
   }
   EXPECT_LT(since(start), 1000ms);
 }
 
-TEST_F(CupsPrinterWithoutScheduler, AHungSchedulerNeverHoldsTheCaller) {
+TEST_F(CupsPrinterWithoutScheduler, AHungSchedulerHoldsACommandForOneTimeoutAndTheKeyPathNever) {
   test::SilentSocket hung(dir_.path() + "/hung.sock");
   ASSERT_TRUE(hung.ok());
   CupsClientEnvironment environment(hung.path(), dir_.path(), dir_.path());
@@ -262,33 +461,35 @@ TEST_F(CupsPrinterWithoutScheduler, AHungSchedulerNeverHoldsTheCaller) {
   auto printer = std::make_unique<CupsPrinter>(errors_, options);
   auto start = Clock::now();
   EXPECT_EQ(printer->status(), kPrinterNotReady);
-  printer->write("Zeit 1\n\r");
-  EXPECT_TRUE(printer->endLineJob());
-  printer->write("Liste\n\r\f");
-  EXPECT_TRUE(printer->endJob());
-  EXPECT_TRUE(printer->sendGatheredLines());
-  EXPECT_EQ(printer->status(), kPrinterNotReady);
-  EXPECT_LT(since(start), 100ms);  // nothing on the caller's thread waited
+  EXPECT_LT(since(start), 2500ms) << "a fresh look is bounded";
 
-  // The spooler's silence becomes a failure within a few timeouts (each
-  // unanswered request takes its timeout and about a second more): the first
-  // look at the queue, the line job's, the fresh look asked for here.
-  EXPECT_TRUE(printer->settle(9000ms));
-  EXPECT_LT(since(start), 9000ms);
-  EXPECT_EQ(printer->status(), kPrinterNotReady);
-  EXPECT_EQ(errors_.take(), kPrinterGeneralFailure);
-
-  // Ending the program with a job for the hung spooler waits for one request
-  // at most: the one under way. The spooler that did not answer is not asked
-  // again.
-  printer->write("Zeit 2\n\r");
-  EXPECT_TRUE(printer->endJob());
+  // The line at a capture never waits, even behind a request under way.
+  printer->lookSoon();
   start = Clock::now();
+  for (int n = 1; n <= 3; ++n) {
+    printer->write("Zeit " + std::to_string(n) + "\n\r");
+    printer->endLineJob();
+  }
+  EXPECT_EQ(printer->lastStatus(), kPrinterNotReady);
+  EXPECT_LT(since(start), 100ms);
+
+  start = Clock::now();
+  printer->write("Liste\n\r\f");
+  EXPECT_FALSE(printer->endJob());
+  EXPECT_LT(since(start), 2500ms) << "a page is told within the timeout";
+
+  // Ending the program with lines for the hung spooler waits for the
+  // request under way at most, and counts them.
+  printer->write("Zeit 4\n\r");
+  printer->endLineJob();
+  start = Clock::now();
+  EXPECT_GE(printer->finish(), 1);
+  EXPECT_LT(since(start), 2500ms);
   printer.reset();
   EXPECT_LT(since(start), 3000ms);
 }
 
-TEST_F(CupsPrinterWithoutScheduler, AFullQueueRefusesTheJobAtOnce) {
+TEST_F(CupsPrinterWithoutScheduler, AFullQueueRefusesTheLineAtOnce) {
   test::SilentSocket hung(dir_.path() + "/hung.sock");
   ASSERT_TRUE(hung.ok());
   CupsClientEnvironment environment(hung.path(), dir_.path(), dir_.path());
@@ -296,22 +497,22 @@ TEST_F(CupsPrinterWithoutScheduler, AFullQueueRefusesTheJobAtOnce) {
   options.requestTimeout = 1000ms;
   options.maxWaitingJobs = 2;
   CupsPrinter printer(errors_, options);
-  // The sender is still waiting on its first look at the queue.
+  printer.lookSoon();  // the sender waits on its look at the queue
+  std::this_thread::sleep_for(200ms);
   for (int n = 0; n < 2; ++n) {
     printer.write("waits\n\r");
-    EXPECT_TRUE(printer.endJob());
+    EXPECT_TRUE(printer.endLineJob());
   }
   const auto start = Clock::now();
   printer.write("one too many\n\r");
-  EXPECT_FALSE(printer.endJob());
+  EXPECT_FALSE(printer.endLineJob());
   EXPECT_LT(since(start), 100ms);
-  EXPECT_EQ(errors_.take(), kPrinterGeneralFailure);
 }
 
 TEST_F(CupsPrinterWithoutScheduler, TheSenderThreadKeepsTheStopSignalsFromItself) {
   CupsClientEnvironment environment(dir_.path() + "/no-such.sock", dir_.path(), dir_.path());
   CupsPrinter printer(errors_);
-  ASSERT_TRUE(printer.settle(kSettle));
+  ASSERT_EQ(printer.status(), kPrinterNotReady);
   unsigned long long senderMask = 0;
   int senders = 0;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {

@@ -25,7 +25,7 @@ TEST(MemoryPrinter, EachEndIsOneJobWithItsCommandBytesMarked) {
   printer.write("AB");
   printer.writeCommand(std::string_view("\x1b\x45", 2));
   printer.write("\n\r");
-  EXPECT_EQ(printer.pending.bytes, bytes("AB\x1b\x45\n\r"));
+  EXPECT_EQ(printer.pending().bytes, bytes("AB\x1b\x45\n\r"));
   EXPECT_TRUE(printer.endJob());
   EXPECT_TRUE(printer.endJob());  // nothing written since: no empty job
   printer.write("12:00:01,00\n\r");
@@ -35,7 +35,7 @@ TEST(MemoryPrinter, EachEndIsOneJobWithItsCommandBytesMarked) {
   EXPECT_EQ(printer.jobs[0].command, (std::vector<bool>{false, false, true, true, false, false}));
   EXPECT_FALSE(printer.jobs[0].line);
   EXPECT_TRUE(printer.jobs[1].line);
-  EXPECT_TRUE(printer.pending.empty());
+  EXPECT_TRUE(printer.pending().empty());
   EXPECT_EQ(printer.gatheredLinesSent, 0);
   EXPECT_TRUE(printer.sendGatheredLines());
   EXPECT_EQ(printer.gatheredLinesSent, 1);

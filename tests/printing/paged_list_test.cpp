@@ -55,7 +55,7 @@ class GroupedEntries final : public PagedListEntries {
   int entry_ = 0;
 };
 
-const PagedListLayout kBare{.busyText = "Drucke Test!", .ruleLine = "=\n\r", .columnHeading = "K\n\r",
+const PagedListLayout kBare{.jobName = "Testliste", .busyText = "Drucke Test!", .ruleLine = "=\n\r", .columnHeading = "K\n\r",
                             .pageCommand = false, .blankAfterHeading = false};
 
 std::string lines(const platform::PrintJob& job) {

@@ -58,17 +58,20 @@ inline std::string marked(const platform::PrintJob& job) {
   return out;
 }
 
-inline std::string marked(const platform::MemoryPrinter& printer) { return marked(printer.pending); }
+inline std::string marked(const platform::MemoryPrinter& printer) { return marked(printer.pending()); }
 
 // A printer that runs out of paper while job `failingJob` (1, 2, ...) goes
-// out: the port records critical error 9 as it takes that job.
+// out: the port records critical error 9 and reports the job as not taken.
 class PaperOutPrinter : public platform::MemoryPrinter {
  public:
   PaperOutPrinter(platform::DeviceErrors& errors, std::size_t failingJob) : errors_(errors), failingJob_(failingJob) {}
-  bool endJob() override {
-    const bool handed = MemoryPrinter::endJob();
-    if (jobs.size() == failingJob_) errors_.record(9);
-    return handed;
+
+ protected:
+  bool handOver(platform::PrintJob job) override {
+    const bool handed = MemoryPrinter::handOver(std::move(job));
+    if (jobs.size() != failingJob_) return handed;
+    errors_.record(9);
+    return false;
   }
 
  private:

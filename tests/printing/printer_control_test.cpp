@@ -70,7 +70,7 @@ TEST(SendPrinterCommand, SendsEveryEntryOfTheNameWithoutThe255s) {
       {"FET", "", false},
   };
   for (const SendCase& c : cases) {
-    t.fake.printer.pending = {};
+    t.fake.printer.discardPending();
     EXPECT_EQ(SendPrinterCommand(t.program(), cp437::fromUtf8(c.name)), c.found) << c.name;
     EXPECT_EQ(marked(t.fake.printer), c.sent) << c.name;
   }
@@ -110,8 +110,9 @@ TEST(EndPrintJob, HandsTheJobOverAndReportsWhatWentWrong) {
     t.fake.printer.failEnd = true;
     PrintText(t.program(), "abc\f");
     EXPECT_FALSE(EndPrintJob(t.program()));
-    EXPECT_EQ(t.messages(), (std::vector<int>{msg::GeneralFailure}));
-    EXPECT_TRUE(t.fake.printer.pending.empty()) << "a refused job never leads the next one";
+    // Not taken without a device error: the printer is not reachable.
+    EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady}));
+    EXPECT_TRUE(t.fake.printer.pending().empty()) << "a refused job never leads the next one";
   }
 }
 
@@ -125,7 +126,7 @@ TEST(EndLinePrintJob, EndsALineJob) {
   t.fake.printer.failEnd = true;
   PrintText(t.program(), " 13. 0:35:13,0\n\r");
   EXPECT_FALSE(EndLinePrintJob(t.program()));
-  EXPECT_EQ(t.messages(), (std::vector<int>{msg::GeneralFailure}));
+  EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady}));
 }
 
 TEST(CondensedPrint, SendsBerichtOrAsksQuestion9) {

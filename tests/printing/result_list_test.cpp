@@ -113,7 +113,7 @@ TEST(ResultList, PagesOf53LinesWithQuestion8BetweenThem) {
     EXPECT_EQ(job.bytes.back(), 12);
   }
   EXPECT_EQ(t.questions(), (std::vector<int>{ask::NextPage, ask::NextPage}));
-  EXPECT_TRUE(t.fake.printer.pending.empty());
+  EXPECT_TRUE(t.fake.printer.pending().empty());
 }
 
 TEST(ResultList, TheRecordsOfOnePlaceStayOnOnePage) {

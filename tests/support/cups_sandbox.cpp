@@ -333,9 +333,18 @@ std::vector<std::string> CupsSandbox::clientSettings() const {
 
 void CupsSandbox::stopScheduler() {
   if (scheduler_ <= 0) return;
+  kill(scheduler_, SIGCONT);
   kill(scheduler_, SIGTERM);
   waitForChild(scheduler_, kStopLimit);
   scheduler_ = -1;
+}
+
+void CupsSandbox::holdScheduler() {
+  if (scheduler_ > 0) kill(scheduler_, SIGSTOP);
+}
+
+void CupsSandbox::resumeScheduler() {
+  if (scheduler_ > 0) kill(scheduler_, SIGCONT);
 }
 
 bool CupsSandbox::run(const std::vector<std::string>& command) {

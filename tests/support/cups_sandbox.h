@@ -138,6 +138,10 @@ class CupsSandbox {
   bool run(const std::vector<std::string>& command);
   // Stops the scheduler; the client environment stays pointed at it.
   void stopScheduler();
+  // Holds the scheduler (SIGSTOP): it still takes connections, and answers
+  // nothing until resumed (SIGCONT).
+  void holdScheduler();
+  void resumeScheduler();
 
   CupsClientEnvironment& environment() { return *environment_; }
   const std::string& dir() const { return dir_.path(); }
