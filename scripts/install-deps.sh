@@ -2,7 +2,7 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libgmock-dev
-          libbenchmark-dev tmux libcups2-dev cups cups-client cups-bsd cups-filters)
+          libbenchmark-dev tmux libcups2-dev cups cups-client cups-bsd cups-filters poppler-utils)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
