@@ -34,8 +34,8 @@ using Files = std::vector<std::pair<std::string, std::string>>;
 constexpr const char* kNotReadyText = "Der Drucker ist nicht angeschlossen,";
 constexpr const char* kNextPageText = "Nächste Seite drucken?";
 constexpr const char* kPromptText = "ab Gesamtplatz Nr. : [";
-// Longer than the port's refresh interval (1 s) and the spooler's answer on
-// loopback: by then the program has read the queue's state afresh.
+// A while after a change of the queue: nothing is read on a timer, so the
+// program must see the change even this late and without any wait.
 constexpr auto kPastRefresh = 1500ms;
 constexpr auto kSpooled = 5000ms;
 
@@ -160,20 +160,12 @@ void openPrompt(test::TmuxSession& app) {
 
 bool shows(test::TmuxSession& app, std::string_view text) { return app.dump().find(text) != std::string::npos; }
 
-// ENTER on the start prompt until the prompt is taken. Message 38 shortly
-// after start-up (before the port's first look at the queue) is closed and
-// OK tried again; later it is a failure.
+// ENTER on the start prompt: the printer is looked at afresh and the prompt
+// is taken.
 void confirmPrompt(test::TmuxSession& app) {
-  const auto deadline = Clock::now() + 3s;
-  for (;;) {
-    ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return shows(app, kNotReadyText) || !shows(app, kPromptText); }))
-        << app.dump();
-    if (!shows(app, kNotReadyText)) return;
-    ASSERT_LT(Clock::now(), deadline) << "message 38 though the queue takes jobs\n" << app.dump();
-    ASSERT_TRUE(app.sendKeys({"Enter"}));
-    std::this_thread::sleep_for(200ms);
-  }
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitUntil([&] { return shows(app, kNotReadyText) || !shows(app, kPromptText); })) << app.dump();
+  ASSERT_FALSE(shows(app, kNotReadyText)) << "message 38 though the queue takes jobs\n" << app.dump();
 }
 
 // OK on the start prompt, then ENTER (yes) at every question for a further
@@ -311,8 +303,8 @@ TEST_F(PrintingWithSchedulerE2E, ARejectingQueueGivesMessage38UntilItAcceptsAgai
   std::this_thread::sleep_for(kPastRefresh);
   ASSERT_NO_FATAL_FAILURE(expectNotReady(app));
 
+  // Readiness is looked at afresh on OK: no waiting for the port to catch up.
   ASSERT_TRUE(sandbox_->run({"cupsaccept", "nadel"}));
-  std::this_thread::sleep_for(kPastRefresh);
   ASSERT_NO_FATAL_FAILURE(printPages(app, 1));
   const auto captured = device_.waitForJobs(1, kSpooled);
   const auto expected = printedInMemory(programFiles(kOnePage), 1);
@@ -339,6 +331,106 @@ TEST_F(PrintingWithSchedulerE2E, ASchedulerThatStopsGivesMessage38) {
   ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kPromptText); })) << app.dump();
   EXPECT_EQ(device_.waitForJobs(2, 200ms).size(), 1u);
   ASSERT_NO_FATAL_FAILURE(quit(app));
+}
+
+// A list of four pages whose scheduler dies, or stops answering, after page
+// 2: page 3 is told with message 38 on its own end, and no question for a
+// further page follows it.
+class LostPageE2E : public PrintingWithSchedulerE2E {
+ protected:
+  void printUntilTheSchedulerFails(bool hang) {
+    ASSERT_TRUE(sandbox_->addRawQueue("nadel", device_.uri()));
+    test::TmuxSession app(programOptions(170, clientEnv("nadel")));
+    ASSERT_TRUE(app.started()) << app.error();
+    ASSERT_NO_FATAL_FAILURE(openPrompt(app));
+    ASSERT_NO_FATAL_FAILURE(confirmPrompt(app));
+    ASSERT_TRUE(app.waitForText(kNextPageText)) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    // Page 2 is in the spooler before question 8 asks for page 3.
+    ASSERT_EQ(device_.waitForJobs(2, kSpooled).size(), 2u) << "pages 1 and 2 are in the spooler";
+    ASSERT_TRUE(app.waitForText(kNextPageText)) << app.dump();
+
+    if (hang) {
+      sandbox_->holdScheduler();
+    } else {
+      sandbox_->stopScheduler();
+    }
+    const auto start = Clock::now();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 6000ms)) << app.dump();
+    EXPECT_LT(Clock::now() - start, 5500ms) << "within the request timeout";
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+    std::this_thread::sleep_for(300ms);
+    EXPECT_FALSE(shows(app, kNextPageText)) << "the list stops at the lost page\n" << app.dump();
+    EXPECT_FALSE(shows(app, "Drucke Ergebnisliste")) << app.dump();
+    if (hang) sandbox_->resumeScheduler();
+    EXPECT_EQ(device_.waitForJobs(3, 500ms).size(), 2u);
+    ASSERT_NO_FATAL_FAILURE(quit(app));
+  }
+};
+
+// A list of four pages whose scheduler dies, or stops answering, after page
+// 2: page 3 is told with message 38 on its own end, and no question for a
+// further page follows it.
+TEST_F(LostPageE2E, TheSchedulerEndsAfterPage2) { printUntilTheSchedulerFails(false); }
+TEST_F(LostPageE2E, TheSchedulerHangsAfterPage2) { printUntilTheSchedulerFails(true); }
+
+// The queue refuses jobs from a moment before Alt_K: the card is not printed
+// and message 38 says so at once; once the queue accepts again, the next
+// card prints without a word about the one before.
+TEST_F(PrintingWithSchedulerE2E, ACardForAQueueThatJustRefusedIsToldAtOnceAndNothingIsLeftOver) {
+  ASSERT_TRUE(sandbox_->addRawQueue("nadel", device_.uri()));
+  test::TmuxSession app(programOptions(kOnePage, clientEnv("nadel")));
+  ASSERT_TRUE(app.started()) << app.error();
+  ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+  ASSERT_TRUE(sandbox_->run({"cupsreject", "nadel"}));
+  ASSERT_TRUE(app.sendKeys({"M-k"}));
+  ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 3000ms)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+
+  ASSERT_TRUE(sandbox_->run({"cupsaccept", "nadel"}));
+  ASSERT_TRUE(app.sendKeys({"M-k"}));
+  const auto captured = device_.waitForJobs(1, kSpooled);
+  ASSERT_EQ(captured.size(), 1u);
+  EXPECT_NE(bytesOf(captured[0]).find("Startnummer"), std::string::npos);
+  std::this_thread::sleep_for(300ms);
+  EXPECT_FALSE(shows(app, "Allgemeiner Fehler!")) << app.dump();
+  EXPECT_FALSE(shows(app, kNotReadyText)) << app.dump();
+  ASSERT_NO_FATAL_FAILURE(quit(app));
+}
+
+// Times captured for a driver queue wait for their page; the scheduler
+// stops answering before the times window closes. Closing says message 38;
+// quitting then takes no longer than the timeout and says that a page was
+// not printed.
+TEST_F(PrintingWithSchedulerE2E, QuittingWithTimesThatCouldNotBePrintedSaysHowManyPages) {
+  ASSERT_TRUE(sandbox_->addDriverQueue("buero", device_.uri()));
+  test::TmuxSession app(programOptions(kOnePage, clientEnv("buero")));
+  ASSERT_TRUE(app.started()) << app.error();
+  ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"F3"}));
+  ASSERT_TRUE(app.waitForText("»»»ZEIT«««", 15)) << app.dump();
+  std::this_thread::sleep_for(500ms);  // the window's look at the printer
+  ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter"}));
+  ASSERT_TRUE(app.waitForText("3.", 15)) << app.dump();
+  sandbox_->holdScheduler();
+  ASSERT_TRUE(app.sendKeys({"Escape"}));
+  ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 6000ms)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+
+  const auto start = Clock::now();
+  ASSERT_TRUE(app.sendKeys({"C-c"}));
+  ASSERT_TRUE(app.waitForText("Beenden von ZielbogenRangKontor?")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitForText("Es wurde(n) 1 Seite(n) nicht gedruckt!", -1, 6000ms)) << app.dump();
+  EXPECT_LT(Clock::now() - start, 5000ms);
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitForExit()) << app.dump();
+  EXPECT_EQ(app.exitStatus(), 0);
+  sandbox_->resumeScheduler();
 }
 
 TEST_F(PrintingE2E, NoSchedulerGivesMessage38) {

@@ -100,6 +100,30 @@ TEST(TimeListWindow, CapturesTimesAndSeparatorsPrintsEachLineAndWritesTheListOnC
   EXPECT_EQ(r.textBefore(6, 54, 15, 18), "1.   │00:00,10  │◄");
 }
 
+// The captures go by what was last seen of the printer: the window asks for
+// a fresh look once as it opens and never waits for one on the key path.
+TEST(TimeListWindow, CapturesGoByTheLastSeenPrinterAndTheWindowAsksForAFreshLookAsItOpens) {
+  TimeListRun r;
+  play(r.t.backend, {K(key::Enter), K(key::Enter), K(key::Esc)});
+  TimeListWindow(r.t.program());
+  EXPECT_EQ(r.t.fake.printer.looksAsked, 1);
+  EXPECT_EQ(r.t.fake.printer.freshLooks, 0);
+  EXPECT_EQ(r.t.fake.printer.jobs.size(), 2u);
+}
+
+// The gathered lines could not be sent when the window closed (the spooler
+// is gone): message 38 then, and the window still closes with the list
+// written.
+TEST(TimeListWindow, TimesThatCouldNotBePrintedAreToldWhenTheWindowCloses) {
+  TimeListRun r;
+  play(r.t.backend, {K(key::Enter), K(key::Esc), K(key::Enter)});
+  r.at(2, [&] { r.t.fake.printer.failEnd = true; });
+  TimeListWindow(r.t.program());
+  EXPECT_EQ(r.t.messages(), std::vector<int>{msg::PrinterNotReady});
+  EXPECT_EQ(r.listFile().timeListCount, 1);
+  EXPECT_EQ(r.t.console.windowDepth(), 0);
+}
+
 TEST(TimeListWindow, ShowsTheLastTenEntriesOfALoadedList) {
   TimeListRun r;
   std::vector<std::string> values;

@@ -96,6 +96,32 @@ TEST(PagedList, AListWithNothingToPrintStillPrintsItsHeadingPage) {
   EXPECT_EQ(marked(t.fake.printer.jobs[0]), "   \n\r\n\r=\n\rK\n\r=\n\r\f");
 }
 
+TEST(PagedList, EachPageIsAJobNamedAfterTheEventTheListAndThePage) {
+  TestProgram t;
+  t.name("26STADT");
+  GroupedEntries entries({50, 5, 60});
+  t.backend.key(key::Enter);
+  EXPECT_EQ(PagedList(t.program(), kBare, entries), ListEnd::Completed);
+  ASSERT_EQ(t.fake.printer.jobs.size(), 2u);
+  EXPECT_EQ(t.fake.printer.jobs[0].ticket, (platform::JobTicket{"26STADT Testliste 1", platform::LineWidth::Columns80}));
+  EXPECT_EQ(t.fake.printer.jobs[1].ticket.title, "26STADT Testliste 2");
+}
+
+// A page the spooler did not take, without a device error (scheduler gone,
+// hung, queue refusing): message 38 on that very page, and nothing after it.
+TEST(PagedList, APageTheSpoolerDidNotTakeIsToldOnThatPageAndTheListStopsThere) {
+  for (const int failing : {1, 2, 3}) {
+    TestProgram t;
+    GroupedEntries entries({53, 53, 53});
+    t.backend.keys({key::Enter, key::Enter, key::Enter});  // question 8, question 8, the message
+    t.fake.printer.failAtJob = failing;
+    EXPECT_EQ(PagedList(t.program(), kBare, entries), ListEnd::DeviceError) << failing;
+    EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady})) << failing;
+    EXPECT_EQ(t.questions().size(), static_cast<std::size_t>(failing - 1)) << failing;
+    EXPECT_EQ(t.fake.printer.jobs.size(), static_cast<std::size_t>(failing - 1)) << failing;
+  }
+}
+
 TEST(ListStartPrompt, ACheckMayResetTheFieldAndAnAfterEditHookShapesIt) {
   TestProgram t({.keepFrames = true});
   static constexpr ListPrompt kPrompt{

@@ -164,6 +164,50 @@ TEST(CondensedPrint, EndsWithResetAsAJobOfItsOwnOrMessage47) {
   }
 }
 
+TEST(PrinterReady, LooksAfreshEachTime) {
+  TestProgram t;
+  EXPECT_TRUE(PrinterReady(t.program()));
+  t.fake.printer.statusByte = 0x08;
+  EXPECT_FALSE(PrinterReady(t.program()));
+  EXPECT_EQ(t.fake.printer.freshLooks, 2);
+  EXPECT_FALSE(PrinterLastSeenReady(t.program()));
+  EXPECT_EQ(t.fake.printer.freshLooks, 2) << "the last seen state costs no look";
+}
+
+TEST(FinishPrinting, WhatStillWaitsGoesWithTheBusyNoticeAndWhatCouldNotIsCounted) {
+  struct Case {
+    bool held;
+    int unprinted;
+    bool notice;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {false, 0, false, {}},
+      {true, 0, true, {}},
+      {true, 3, true, {msg::PagesNotPrinted}},
+  };
+  for (const Case& c : cases) {
+    TestProgram t({.keepFrames = true});
+    t.fake.printer.workHeld = c.held;
+    t.fake.printer.unprintedAtFinish = c.unprinted;
+    if (c.unprinted > 0) t.backend.key(key::Enter);
+    FinishPrinting(t.program());
+    EXPECT_EQ(t.fake.printer.finished, 1);
+    EXPECT_EQ(t.backend.everShown(32, 12, "Drucke Restseiten!"), c.notice) << c.unprinted;
+    EXPECT_EQ(t.messages(), c.messages);
+    if (c.unprinted > 0) {
+      EXPECT_TRUE(t.backend.everShown(23, 9, "Es wurde(n) 3 Seite(n) nicht gedruckt!"));
+    }
+  }
+}
+
+TEST(FinishPrinting, RunsWhenTheProgramEnds) {
+  TestProgram t;
+  t.backend.key(key::CtrlC).key(key::Enter);
+  t.run();
+  EXPECT_EQ(t.fake.printer.finished, 1);
+}
+
 TEST(PrintCommandTable, OnePageWithThePrinterNameAndFortyLines) {
   TestProgram t({.keepFrames = true});
   PrinterProfile& p = t->printerProfile;

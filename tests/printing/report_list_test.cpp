@@ -136,6 +136,30 @@ TEST(Report, TheResetFollowsADeviceError) {
   EXPECT_TRUE(t.questions().empty());
 }
 
+// A printer with a driver prints the report landscape at a pitch that fits
+// it and never gets the condensed commands: nothing is asked, nothing reset.
+TEST(Report, OnAPrinterWithADriverNeitherQuestion9NorMessage47AndEveryPageIsWide) {
+  for (const bool withCommands : {false, true}) {
+    TestProgram t;
+    test::prepareListEvent(t);
+    t.name("26STADT");
+    if (withCommands) condensedCommands(t);
+    fill(t, 60);
+    t.fake.printer.commandsTaken = false;
+    t.backend.keys({key::Enter, key::Enter});  // OK on the prompt, yes at question 8
+    PrintReport(t.program());
+    EXPECT_EQ(t.questions(), (std::vector<int>{ask::NextPage})) << withCommands;
+    EXPECT_TRUE(t.messages().empty()) << withCommands;
+    const auto& jobs = t.fake.printer.jobs;
+    ASSERT_EQ(jobs.size(), 2u) << "the two pages, no reset job";
+    for (std::size_t page = 0; page < jobs.size(); ++page) {
+      EXPECT_EQ(jobs[page].ticket.width, platform::LineWidth::Columns160);
+      EXPECT_EQ(jobs[page].ticket.title, "26STADT Bericht " + std::to_string(page + 1));
+    }
+    EXPECT_TRUE(t.scriptUsedExactly());
+  }
+}
+
 TEST(Report, PrinterNotReadyAsksNothingAndSendsNothing) {
   TestProgram t;
   test::prepareListEvent(t);
