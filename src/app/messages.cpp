@@ -102,7 +102,8 @@ constexpr Entry kMessages[] = {
           "geladen sein!"_cp}},
     {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
           "nicht mehr."_cp}},
-    {64, {"Es wurde(n) %d Seite(n) nicht gedruckt!"_cp, {}, "Der Drucker hat sie beim Beenden nicht"_cp,
+    {64, {"Der Befehlsprozessor konnte nicht"_cp, "gestartet werden!"_cp}},
+    {65, {"Es wurde(n) %d Seite(n) nicht gedruckt!"_cp, {}, "Der Drucker hat sie beim Beenden nicht"_cp,
           "mehr angenommen."_cp}},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};

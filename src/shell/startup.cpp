@@ -81,7 +81,7 @@ void Shutdown(Program& program) {
   if (program.stopwatchRunning) TimeDialog(program);
   FinishPrinting(program);
   SavePrinterProfile(program);
-  if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
+  SaveSettingsAtEnd(program.settings, program.messages(), program.host.disk);
 }
 
 // The terminal went away (hang-up, closed window) or the program was told to
