@@ -1,23 +1,27 @@
-// Handing print jobs to CUPS. Ending a job (a page of a paged list, the line
-// printed at a capture) only queues it for the port's sender thread: the
-// call returns before the spooler has answered, so no key ever waits on it.
+// Handing print jobs to CUPS. Ending a page (endJob) returns once the
+// spooler holds it, so that a print command learns the fate of every page;
+// the line printed at a capture (endLineJob) only queues it for the port's
+// sender thread, so no key ever waits on the spooler.
 //
-//   BM_CupsEndJob          the time endJob() takes on the caller's thread for
-//                          a page of the result list, while the sender
-//                          submits the earlier pages to a private cupsd
+//   BM_CupsEndJob          endJob() on the caller's thread for a page of the
+//                          result list: until the private cupsd holds it
+//   BM_CupsEndLineJob      endLineJob() on the caller's thread for the line of
+//                          a capture (the key path), the sender busy with the
+//                          lines before it
 //   BM_CupsJobThroughSpooler  the time per job until the scheduler holds the
 //                          bytes (pages handed in batches of 16, then waited for)
-//   BM_CupsEndJobHungSpooler  endJob() while the spooler takes connections and
-//                          never answers a single request
-//   BM_CupsOneJobHeld      one print command of one page through the port:
+//   BM_CupsEndJobHungSpooler  endLineJob() while the spooler takes connections
+//                          and never answers a single request
+//   BM_CupsOneJobHeld      one print command of one page through the port,
 //                          from its readiness check to the job held by cupsd
-//   BM_KeptConnectionClient  the yardstick: a libcups client of its own that
-//                          keeps its connection, destination and its info and
-//                          submits the same page as one job
+//                          (port_ms), against the yardstick in the same run: a
+//                          libcups client of its own that keeps its connection,
+//                          destination and its info and submits the same page
+//                          (client_ms), and their ratio
 //
 // The private scheduler listens on a Unix socket in a temporary directory;
 // its raw queue sends each job to a capture device on 127.0.0.1. A machine
-// without cupsd skips the first two.
+// without cupsd skips all but the hung spooler.
 #include <benchmark/benchmark.h>
 #include <cups/cups.h>
 #include <sys/socket.h>
@@ -120,6 +124,34 @@ void BM_CupsEndJob(benchmark::State& state) {
 }
 BENCHMARK(BM_CupsEndJob)->Iterations(20 * kBatch)->Unit(benchmark::kMicrosecond);
 
+void BM_CupsEndLineJob(benchmark::State& state) {
+  Spooler spooler;
+  if (!spooler.sandbox) {
+    state.SkipWithError(spooler.whyNot.c_str());
+    return;
+  }
+  DeviceErrors errors;
+  CupsPrinter printer(errors);
+  if (printer.status() != zrk::platform::kPrinterReady) {
+    state.SkipWithError("the capture queue is not ready");
+    return;
+  }
+  int inBatch = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    printer.write("                12. __________  0:41:07,93\n\r\n\r");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(printer.endLineJob());
+    if (++inBatch == kBatch) {
+      state.PauseTiming();
+      inBatch = 0;
+      if (!settled(state, printer, errors)) break;
+      state.ResumeTiming();
+    }
+  }
+}
+BENCHMARK(BM_CupsEndLineJob)->Iterations(20 * kBatch)->Unit(benchmark::kMicrosecond);
+
 void BM_CupsJobThroughSpooler(benchmark::State& state) {
   Spooler spooler;
   if (!spooler.sandbox) {
@@ -160,40 +192,22 @@ void BM_CupsEndJobHungSpooler(benchmark::State& state) {
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
     state.PauseTiming();
-    writePage(printer);
+    printer.write("                12. __________  0:41:07,93\n\r\n\r");
     state.ResumeTiming();
-    benchmark::DoNotOptimize(printer.endJob());
+    benchmark::DoNotOptimize(printer.endLineJob());
   }
   // The spooler has not answered anything yet: the first request is still
   // within its timeout.
   const auto elapsed = std::chrono::steady_clock::now() - start;
   state.counters["loop_ms"] = std::chrono::duration<double, std::milli>(elapsed).count();
-  state.counters["not_ready"] = printer.status() == zrk::platform::kPrinterNotReady ? 1 : 0;
+  state.counters["not_ready"] = printer.lastStatus() == zrk::platform::kPrinterNotReady ? 1 : 0;
 }
 BENCHMARK(BM_CupsEndJobHungSpooler)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
+// One print command of one page through the port (a fresh look at the
+// queue, the page, its end once cupsd holds it) against the same page sent
+// by a kept-connection libcups client, alternating in the same run.
 void BM_CupsOneJobHeld(benchmark::State& state) {
-  Spooler spooler;
-  if (!spooler.sandbox) {
-    state.SkipWithError(spooler.whyNot.c_str());
-    return;
-  }
-  DeviceErrors errors;
-  CupsPrinter printer(errors);
-  if (!settled(state, printer, errors)) return;
-  for (auto _ : state) {
-    state.PauseTiming();
-    writePage(printer);
-    state.ResumeTiming();
-    if (printer.status() != zrk::platform::kPrinterReady || !printer.endJob() || !settled(state, printer, errors)) {
-      state.SkipWithError("the job did not reach the spooler");
-      break;
-    }
-  }
-}
-BENCHMARK(BM_CupsOneJobHeld)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-void BM_KeptConnectionClient(benchmark::State& state) {
   Spooler spooler;
   if (!spooler.sandbox) {
     state.SkipWithError(spooler.whyNot.c_str());
@@ -202,7 +216,9 @@ void BM_KeptConnectionClient(benchmark::State& state) {
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 3000, nullptr);
   cups_dest_t* dest = http ? cupsGetNamedDest(http, nullptr, nullptr) : nullptr;
   cups_dinfo_t* info = dest ? cupsCopyDestInfo(http, dest) : nullptr;
-  if (!info) {
+  DeviceErrors errors;
+  CupsPrinter printer(errors);
+  if (!info || printer.status() != zrk::platform::kPrinterReady) {
     state.SkipWithError("no destination");
     return;
   }
@@ -210,22 +226,40 @@ void BM_KeptConnectionClient(benchmark::State& state) {
   zrk::platform::MemoryPrinter memory;
   writePage(memory);
   const std::vector<std::uint8_t>& page = memory.pending().bytes;
+  using Clock = std::chrono::steady_clock;
+  Clock::duration port{}, client{};
   for (auto _ : state) {
+    writePage(printer);
+    auto start = Clock::now();
+    if (printer.status() != zrk::platform::kPrinterReady || !printer.endJob()) {
+      state.SkipWithError("the job did not reach the spooler");
+      break;
+    }
+    port += Clock::now() - start;
+    start = Clock::now();
     int id = 0;
     bool ok = cupsCreateDestJob(http, dest, info, &id, "ZRK", 0, nullptr) <= IPP_STATUS_OK_EVENTS_COMPLETE;
     ok = ok && cupsStartDestDocument(http, dest, info, id, "ZRK", CUPS_FORMAT_RAW, 0, nullptr, 1) ==
                    HTTP_STATUS_CONTINUE;
-    ok = ok && cupsWriteRequestData(http, reinterpret_cast<const char*>(page.data()), page.size()) == HTTP_STATUS_CONTINUE;
+    ok = ok && cupsWriteRequestData(http, reinterpret_cast<const char*>(page.data()), page.size()) ==
+                   HTTP_STATUS_CONTINUE;
     ok = ok && cupsFinishDestDocument(http, dest, info) <= IPP_STATUS_OK_EVENTS_COMPLETE;
+    client += Clock::now() - start;
     if (!ok) {
-      state.SkipWithError("the job did not reach the spooler");
+      state.SkipWithError("the kept client's job did not reach the spooler");
       break;
     }
   }
+  const double n = static_cast<double>(state.iterations());
+  const double portMs = std::chrono::duration<double, std::milli>(port).count() / n;
+  const double clientMs = std::chrono::duration<double, std::milli>(client).count() / n;
+  state.counters["port_ms"] = portMs;
+  state.counters["client_ms"] = clientMs;
+  state.counters["ratio"] = clientMs > 0 ? portMs / clientMs : 0;
   cupsFreeDestInfo(info);
   cupsFreeDests(1, dest);
   httpClose(http);
 }
-BENCHMARK(BM_KeptConnectionClient)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CupsOneJobHeld)->Iterations(100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

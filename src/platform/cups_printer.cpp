@@ -507,12 +507,14 @@ bool CupsPrinter::tookLineFailure() {
 
 bool CupsPrinter::sendGatheredLines() {
   if (!sender_) return true;
+  if (finished_) return false;
   const std::shared_ptr<Outcome> outcome = sender_->push(Work::SendLines, {});
   const bool sent = outcome && sender_->wait(*outcome, options_.requestTimeout + kWaitMargin) && sender_->taken(*outcome);
   return !tookLineFailure() && sent;
 }
 
 std::uint8_t CupsPrinter::status() {
+  if (finished_) return kPrinterNotReady;  // nothing is printed after the end
   const std::shared_ptr<Outcome> outcome = sender().push(Work::Look, {});
   if (!outcome) return kPrinterNotReady;
   if (!sender_->wait(*outcome, options_.requestTimeout + kWaitMargin)) {
@@ -524,7 +526,9 @@ std::uint8_t CupsPrinter::status() {
 
 std::uint8_t CupsPrinter::lastStatus() { return sender_ ? sender_->status() : kPrinterNotReady; }
 
-void CupsPrinter::lookSoon() { sender().push(Work::Look, {}); }
+void CupsPrinter::lookSoon() {
+  if (!finished_) sender().push(Work::Look, {});
+}
 
 bool CupsPrinter::takesCommands() { return sender_ && sender_->raw(); }
 
