@@ -33,13 +33,14 @@ FileWritten WriteProgramFile(const MessageContext& context, platform::Host& host
   if (!enoughSpace(context, host.disk, file, target)) return FileWritten::NoSpace;
   // A failure that is no device error (no permission in the directory, say)
   // still says that nothing was saved.
+  const int notCreatedMessage = file.quietWhenNotCreated ? 0 : file.failMessage;
   if (!target.ok) {
-    reportFailure(context, file.failMessage);
+    reportFailure(context, notCreatedMessage);
     return FileWritten::NotCreated;
   }
   const std::unique_ptr<platform::FileWrite> out = host.files.create(target.host, &context.errors);
   if (out->failed()) {
-    reportFailure(context, file.failMessage);
+    reportFailure(context, notCreatedMessage);
     return FileWritten::NotCreated;
   }
   std::optional<BusyNotice> notice;

@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,12 +78,17 @@ class MemorySubject : public Subject {
   MemoryFileSystem files_;
 };
 
-using MakeSubject = std::function<std::unique_ptr<Subject>()>;
+enum class Implementation { Host, Memory };
 
-class FileSystemContract : public ::testing::TestWithParam<MakeSubject> {
+std::unique_ptr<Subject> make(Implementation implementation) {
+  if (implementation == Implementation::Host) return std::make_unique<HostSubject>();
+  return std::make_unique<MemorySubject>();
+}
+
+class FileSystemContract : public ::testing::TestWithParam<Implementation> {
  protected:
   void SetUp() override {
-    subject = GetParam()();
+    subject = make(GetParam());
     subject->put("ZRK.INI", kOld);
   }
   FaultyFileSystem& files() { return subject->files(); }
@@ -293,9 +297,8 @@ TEST_P(FileSystemContract, WritesFromSeveralThreadsAtOnceStayWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Implementations, FileSystemContract,
-                         ::testing::Values(MakeSubject([] { return std::make_unique<HostSubject>(); }),
-                                           MakeSubject([] { return std::make_unique<MemorySubject>(); })),
-                         [](const auto& param) { return param.index == 0 ? "Host" : "Memory"; });
+                         ::testing::Values(Implementation::Host, Implementation::Memory),
+                         [](const auto& param) { return param.param == Implementation::Host ? "Host" : "Memory"; });
 
 }  // namespace
 }  // namespace zrk::platform
