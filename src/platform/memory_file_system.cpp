@@ -277,7 +277,8 @@ int MemoryTree::makeDirectories(const fs::path& directory, unsigned mode) {
   std::lock_guard lock(mutex_);
   std::string key;
   for (const fs::path& part : fs::path(keyOf(directory)).relative_path()) {
-    key += "/" + part.string();
+    key += '/';
+    key += part.string();
     const Node* node = find(key);
     if (node == nullptr) {
       const Node* parent = find(parentOf(key));
