@@ -37,4 +37,8 @@ bool SaveSettings(const Settings& settings, const MessageContext& context, platf
          FileWritten::Saved;
 }
 
+void SaveSettingsAtEnd(const Settings& settings, const MessageContext& context, platform::Host& host) {
+  if (!SaveSettings(settings, context, host)) MessageBox(context, msg::SettingsNotSaved);
+}
+
 }  // namespace zrk
