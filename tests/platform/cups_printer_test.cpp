@@ -7,6 +7,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -197,6 +198,45 @@ TEST_F(CupsPrinterWithScheduler, TheDestinationIsLpdestThenPrinterThenLpoptionsT
     CupsPrinter printer(errors_);
     EXPECT_EQ(settledStatus(printer), c.status) << c.what;
   }
+}
+
+// The port keeps its connection, the destination and its info: a print
+// command costs one look at the queue and two requests a job; an idle port
+// asks nothing.
+TEST_F(CupsPrinterWithScheduler, APrintCommandCostsOneLookAndTwoRequestsAJobAndAnIdlePortNone) {
+  // The scheduler logs a request a moment after its answer.
+  const auto loggedOnceAtLeast = [&](std::string_view operation, long times) {
+    const auto deadline = Clock::now() + kSettle;
+    for (;;) {
+      const auto log = sandbox_->requests();
+      const long n = std::count_if(log.begin(), log.end(),
+                                   [&](const std::string& l) { return l.find(operation) != std::string::npos; });
+      if (n >= times || Clock::now() >= deadline) return log;
+      std::this_thread::sleep_for(20ms);
+    }
+  };
+  CupsPrinter printer(errors_);
+  ASSERT_EQ(printer.status(), kPrinterReady);
+  printer.write("Seite\n\r\f");
+  ASSERT_TRUE(printer.endJob());
+  const auto before = loggedOnceAtLeast("Send-Document", 1);
+
+  ASSERT_EQ(printer.status(), kPrinterReady);
+  for (int n = 1; n <= 3; ++n) {
+    printer.write("Seite\n\r\f");
+    ASSERT_TRUE(printer.endJob());
+  }
+  const auto after = loggedOnceAtLeast("Send-Document", 4);
+  const std::vector<std::string> asked(after.begin() + static_cast<std::ptrdiff_t>(before.size()), after.end());
+  const auto count = [&](std::string_view operation) {
+    return std::count_if(asked.begin(), asked.end(),
+                         [&](const std::string& l) { return l.find(operation) != std::string::npos; });
+  };
+  EXPECT_EQ(count("Create-Job"), 3);
+  EXPECT_EQ(count("Send-Document"), 3);
+  EXPECT_LE(asked.size(), 3u * 2u + 2u) << "one look (the default, then its attributes) and two requests a job";
+  std::this_thread::sleep_for(2500ms);
+  EXPECT_EQ(sandbox_->requests().size(), after.size()) << "nothing asked on a timer";
 }
 
 TEST_F(CupsPrinterWithScheduler, AJobTheQueueRefusesIsToldOnItsOwnEnd) {

@@ -95,6 +95,7 @@ std::string schedulerConf(const std::string& dir) {
          "Browsing No\n"
          "WebInterface No\n"
          "LogLevel warn\n"
+         "AccessLogLevel all\n"
          "ErrorPolicy abort-job\n"
          "PreserveJobFiles Yes\n"
          "PreserveJobHistory Yes\n"
@@ -377,6 +378,14 @@ std::string CupsSandbox::spooledDocument(int id) const {
   char name[32];
   std::snprintf(name, sizeof(name), "/spool/d%05d-001", id);
   return readFile(dir() + name);
+}
+
+std::vector<std::string> CupsSandbox::requests() const {
+  std::vector<std::string> lines;
+  std::istringstream log(readFile(dir() + "/log/access_log"));
+  for (std::string line; std::getline(log, line);)
+    if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 std::string CupsSandbox::spooledAttributes(int id) const {

@@ -153,6 +153,9 @@ class CupsSandbox {
   // What job `id` held as submitted, and its attributes (binary, with the
   // document format as text), kept by PreserveJobFiles; empty when absent.
   std::string spooledDocument(int id) const;
+  // The requests the scheduler answered so far, one line each (its access
+  // log), e.g. "POST /printers/raw HTTP/1.1" 200 ... Create-Job successful-ok.
+  std::vector<std::string> requests() const;
   std::string spooledAttributes(int id) const;
 
  private:
