@@ -6,7 +6,6 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
-#include "printing/single_page_print.h"
 
 namespace zrk {
 namespace {
@@ -63,16 +62,6 @@ void EndCondensedPrint(Program& program) {
     return;
   }
   MessageBox(program.messages(), msg::PrinterReset);
-}
-
-void PrintCommandTable(Program& program) {
-  const PrinterProfile& profile = program.printerProfile;
-  std::string heading = "   ";
-  heading += text(profile.printerName);
-  heading += kPrintedLineEnd;
-  std::string table;
-  for (int k = 1; k <= kPrinterCommands; ++k) table += commandTableLine(profile, k);
-  PrintSinglePage(program, {.busyText = "Drucke Sequenzen!"_cp, .heading = heading, .body = table, .end = "\f"});
 }
 
 }  // namespace zrk

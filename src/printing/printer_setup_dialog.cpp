@@ -1,4 +1,4 @@
-#include "printing/printer_setup_dialog.h"
+#include "printing/printing.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
-#include "printing/printer_control.h"
+#include "printing/command_table_print.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"

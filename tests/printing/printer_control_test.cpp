@@ -1,6 +1,7 @@
 // Printer control: readiness, named commands, the end of a job, the
 // condensed-print bracket and the printed command table.
-#include "printing/printing.h"
+#include "printing/printer_control.h"
+#include "printing/command_table_print.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The printer set-up dialog: its screen, the focus, every key and click,
 // the upper-cased names, the byte fields, sending and the result.
-#include "printing/printer_setup_dialog.h"
+#include "printing/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "print_fixture.h"
-#include "printing/printing.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
