@@ -40,7 +40,7 @@ constexpr ui::Field kManualTimeField{62, 15, 10, kDialogColour, ui::InputKind::T
 // opens the window with its divider and button.
 void openPlacingWindow(Program& program) {
   ui::Console& console = program.console;
-  clearText(program.timeText);
+  clearText(program.finish.timeText);
   ShowEntryScreenLeft(program, program.store.current);
   console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
@@ -75,7 +75,7 @@ void placeAtKey(Program& program, int number, const ui::Event& enter) {
     return;
   }
   ReadClockAtKey(program, enter);
-  if (number > 0) PlaceStartNumber(program, number);
+  if (number > 0) PlaceStartNumber(program, number, text(program.finish.timeText));
 }
 
 // The typed pair in the manual window. The typed time stays unless the
@@ -83,8 +83,8 @@ void placeAtKey(Program& program, int number, const ui::Event& enter) {
 void placePair(Program& program, int& number) {
   if (tooHigh(number))
     MessageBox(program.messages(), msg::StartNumberTooHigh);
-  else if (number > 0 && PlaceStartNumber(program, number) == 1)
-    clearText(program.timeText);
+  else if (number > 0 && PlaceStartNumber(program, number, text(program.finish.timeText)) == 1)
+    clearText(program.finish.timeText);
   number = 0;
 }
 
@@ -130,7 +130,7 @@ void ManualPlacingDialog(Program& program) {
                         .add(kNumberZone, fieldArea(kManualNumberField))
                         .add(kTimeZone, fieldArea(kManualTimeField))
                         .add(kCancelZone, cancelArea()));
-  const std::span<char> time(program.timeText.data(), program.timeText.size());
+  const std::span<char> time(program.finish.timeText.data(), program.finish.timeText.size());
   int number = 0;
   bool onTime = false;
   int startColumn = 0;
@@ -151,7 +151,7 @@ void ManualPlacingDialog(Program& program) {
     } else if (e.isKey(key::Enter)) {
       placePair(program, number);
       ui::showNumber(console.screen(), kManualNumberField, number);
-      ui::showText(console.screen(), kManualTimeField, text(program.timeText));
+      ui::showText(console.screen(), kManualTimeField, text(program.finish.timeText));
       onTime = false;
     }
   }

@@ -11,7 +11,7 @@
 namespace zrk {
 
 void PrintCommandTable(Program& program) {
-  const PrinterProfile& profile = program.printerProfile;
+  const PrinterProfile& profile = program.printing.profile;
   std::string heading = "   ";
   heading += text(profile.printerName);
   heading += kPrintedLineEnd;

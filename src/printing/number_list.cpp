@@ -14,8 +14,6 @@
 namespace zrk {
 namespace {
 
-constexpr int kHighestStartNumber = 29999;
-
 int startNumberOf(const ParticipantRecord& r) { return static_cast<std::uint16_t>(r.STNR); }
 
 int typedNumber(std::string_view typed) {

@@ -40,7 +40,7 @@ bool PrinterReadyOrSaySo(Program& program) {
 }
 
 bool SendPrinterCommand(Program& program, std::string_view name) {
-  const PrinterSequence sequence = printerCommandSequence(program.printerProfile, name);
+  const PrinterSequence sequence = printerCommandSequence(program.printing.profile, name);
   if (sequence.length > 0) program.host.printer.writeCommand(sequence.view());
   return sequence.found;
 }

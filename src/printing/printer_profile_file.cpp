@@ -34,12 +34,12 @@ bool unchangedSinceFailedLoad(const PrinterProfile& profile) {
 
 bool LoadPrinterProfile(Program& program) {
   const MessageContext context = program.messages();
-  PrinterProfile& profile = program.printerProfile;
+  PrinterProfile& profile = program.printing.profile;
   const platform::MappedPath path = platform::mapDosPathRecording(kPrinterProfileFileName, context.errors);
   FileBytes file;
   if (path.ok) file = readFileBytes(path.host, kPrinterProfileFileSize, context.errors);
   if (file.status != FileRead::Ok) {
-    program.printerProfileUnread = path.ok && (file.status == FileRead::ReadError || somethingThere(path.host));
+    program.printing.profileUnread = path.ok && (file.status == FileRead::ReadError || somethingThere(path.host));
     setNoPrinterProfile(profile);
     TakeCriticalError(context);
     return false;
@@ -53,8 +53,8 @@ bool LoadPrinterProfile(Program& program) {
 }
 
 bool SavePrinterProfile(Program& program) {
-  if (program.printerProfileUnread && unchangedSinceFailedLoad(program.printerProfile)) return false;
-  const auto image = encodePrinterProfile(program.printerProfile);
+  if (program.printing.profileUnread && unchangedSinceFailedLoad(program.printing.profile)) return false;
+  const auto image = encodePrinterProfile(program.printing.profile);
   const ProgramFile file{.dosPath = kPrinterProfileFileName, .bytes = image, .busyText = "Speichere DRUCKER.INI!"_cp};
   return WriteProgramFile(program.messages(), program.host.disk, file) == FileWritten::Saved;
 }

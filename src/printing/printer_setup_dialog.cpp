@@ -121,8 +121,8 @@ class Dialog {
   explicit Dialog(Program& program)
       : program_(program),
         console_(program.console),
-        profile_(program.printerProfile),
-        current_(std::clamp(program.printerSetupCommand, kFirstCommand, kLastCommand)) {}
+        profile_(program.printing.profile),
+        current_(std::clamp(program.printing.setupCommand, kFirstCommand, kLastCommand)) {}
 
   int run() {
     draw();
@@ -133,7 +133,7 @@ class Dialog {
       if (!leaveField()) continue;
       handle(e);
     }
-    program_.printerSetupCommand = current_;
+    program_.printing.setupCommand = current_;
     console_.popZones();
     console_.closeWindow();
     return result_;

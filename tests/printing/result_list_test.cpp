@@ -42,7 +42,7 @@ void fillPlaced(TestProgram& t, int places) {
 
 void prepare(TestProgram& t) {
   setText(t->store.header.TITEL, "Volkslauf");
-  setListCommands(t->printerProfile);
+  setListCommands(t->printing.profile);
 }
 
 // The places on a page, read from its entry lines.
@@ -314,7 +314,7 @@ TEST(ResultList, WithoutTheCommandsTheSameTextGoesOut) {
   for (const bool commands : {true, false}) {
     TestProgram t;
     setText(t->store.header.TITEL, "Volkslauf");
-    if (commands) setListCommands(t->printerProfile);
+    if (commands) setListCommands(t->printing.profile);
     fillPlaced(t, 5);
     t.backend.key(key::Enter);
     PrintResultList(t.program());
