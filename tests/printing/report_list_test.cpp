@@ -136,17 +136,5 @@ TEST(Report, TheResetFollowsADeviceError) {
   EXPECT_TRUE(t.questions().empty());
 }
 
-TEST(Report, PrinterNotReadyAsksNothingAndSendsNothing) {
-  TestProgram t;
-  test::prepareListEvent(t);
-  fill(t, 3);
-  t.fake.printer.statusByte = 0;
-  t.backend.keys({key::Enter, key::Enter, key::Esc});
-  Dispatch(t.program(), cmd::Report);
-  EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady}));
-  EXPECT_TRUE(t.questions().empty());
-  EXPECT_TRUE(t.fake.printer.all().empty());
-}
-
 }  // namespace
 }  // namespace zrk

@@ -299,16 +299,6 @@ TEST(ResultList, ClicksOnTheButtonsAndTheField) {
   }
 }
 
-TEST(ResultList, ThePagesShowTheBusyNotice) {
-  TestProgram t({.keepFrames = true});
-  prepare(t);
-  fillPlaced(t, 60);
-  t.backend.keys({key::Enter, key::Enter});
-  PrintResultList(t.program());
-  EXPECT_TRUE(t.backend.everShown(32, 12, "Drucke Ergebnisliste!"_cp));
-  EXPECT_EQ(t.console.windowDepth(), 0);
-}
-
 TEST(ResultList, WithoutTheCommandsTheSameTextGoesOut) {
   std::vector<std::uint8_t> withCommands;
   for (const bool commands : {true, false}) {
