@@ -14,6 +14,7 @@
 #include "app/command_code.h"
 #include "app/menu_table.h"
 #include "app/program.h"
+#include "app/status_line.h"
 #include "base/cp437.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
@@ -123,37 +124,55 @@ TEST(CommandTables, OneRowPerCommandAndOneForEveryMenuItem) {
 
 // The conditions on the store under which each command runs at all, from
 // the menu as well as from a key.
+// Whether a command dispatched in a store state does anything at all: reads
+// input, draws, prints, or shows a box.
+bool commandRuns(int code, State state) {
+  TestProgram t;
+  t.expectScriptToRunOutInDialog();
+  t.startUp();
+  fill(t, state);
+  DrawStatusLine(t.program());
+  const std::string before = t.screenDump();
+  bool read = false;
+  t.backend.beforeRead = [&](std::size_t) { read = true; };
+  Dispatch(t.program(), code);
+  return read || t.screenDump() != before || !t.fake.printer.all().empty() || !t.messages().empty() ||
+         !t.questions().empty();
+}
+
 TEST(CommandTables, EachCommandRunsOnlyWhenItsConditionHolds) {
+  constexpr std::optional<State> always;
   struct Case {
     int code;
-    Need need;
+    std::optional<State> refused;  // a state in which the command does nothing
+    State runs;                    // one in which it runs, once it is built
   };
   const Case cases[] = {
-      {cmd::SaveAs, Need::Records},          {cmd::Link, Need::RoomForLink},
-      {cmd::Series, Need::Records},          {cmd::NewEntries, Need::Nothing},
-      {cmd::EditEntry, Need::Current},       {cmd::DeleteEntry, Need::TwoRecords},
-      {cmd::Find, Need::Records},            {cmd::Correction, Need::Placed},
-      {cmd::IndexCard, Need::Records},       {cmd::Report, Need::Records},
-      {cmd::ResultList, Need::Placed},       {cmd::ClassList, Need::Placed},
-      {cmd::NumberList, Need::Records},      {cmd::AlphaList, Need::Records},
-      {cmd::TeamResult, Need::Placed},       {cmd::MergeEditor, Need::Records},
-      {cmd::AutoPlacing, Need::Records},     {cmd::ManualPlacing, Need::Records},
-      {cmd::ExportResults, Need::Placed},    {cmd::ExportClasses, Need::Placed},
-      {cmd::ExportNumbers, Need::Records},   {cmd::ExportAlpha, Need::Records},
-      {cmd::ExportTeams, Need::Placed},      {cmd::ExportSdf, Need::Records},
-      {cmd::ExportDbf, Need::Records},       {cmd::DirectMerge, Need::Records},
-      {cmd::EditFromField, Need::Current},   {cmd::New, Need::Nothing},
-      {cmd::Open, Need::Nothing},            {cmd::Save, Need::Nothing},
-      {cmd::Quit, Need::Nothing},            {cmd::Title, Need::Nothing},
-      {cmd::TimeList, Need::Nothing},        {cmd::StartStopwatch, Need::Nothing},
-      {cmd::SetTime, Need::Nothing},         {cmd::SetDate, Need::Nothing},
-      {cmd::PrinterSetup, Need::Nothing},    {cmd::AgeClasses, Need::Nothing},
+      {cmd::SaveAs, kEmpty, kOne},        {cmd::Link, kEmpty, kOne},          {cmd::Series, kEmpty, kOne},
+      {cmd::EditEntry, kEmpty, kOne},     {cmd::EditFromField, kEmpty, kOne}, {cmd::DeleteEntry, kOne, kTwo},
+      {cmd::Find, kEmpty, kOne},          {cmd::Correction, kTwo, kPlaced},   {cmd::IndexCard, kEmpty, kOne},
+      {cmd::Report, kEmpty, kOne},        {cmd::ResultList, kTwo, kPlaced},   {cmd::ClassList, kTwo, kPlaced},
+      {cmd::NumberList, kEmpty, kOne},    {cmd::AlphaList, kEmpty, kOne},     {cmd::TeamResult, kTwo, kPlaced},
+      {cmd::MergeEditor, kEmpty, kOne},   {cmd::AutoPlacing, kEmpty, kOne},   {cmd::ManualPlacing, kEmpty, kOne},
+      {cmd::ExportResults, kTwo, kPlaced}, {cmd::ExportClasses, kTwo, kPlaced}, {cmd::ExportNumbers, kEmpty, kOne},
+      {cmd::ExportAlpha, kEmpty, kOne},   {cmd::ExportTeams, kTwo, kPlaced},  {cmd::ExportSdf, kEmpty, kOne},
+      {cmd::ExportDbf, kEmpty, kOne},     {cmd::DirectMerge, kEmpty, kOne},
+      // These run in any state, the empty store too.
+      {cmd::NewEntries, always, kEmpty},  {cmd::Open, always, kEmpty},        {cmd::Title, always, kEmpty},
+      {cmd::TimeList, always, kEmpty},    {cmd::StartStopwatch, always, kEmpty}, {cmd::SetTime, always, kEmpty},
+      {cmd::SetDate, always, kEmpty},     {cmd::PrinterSetup, always, kEmpty}, {cmd::AgeClasses, always, kEmpty},
   };
   const CommandTables tables = ProgramCommands();
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.code);
     const CommandRow* row = tables.find(c.code);
-    ASSERT_NE(row, nullptr) << c.code;
-    EXPECT_EQ(row->need, c.need) << c.code;
+    ASSERT_NE(row, nullptr);
+    if (c.refused) {
+      EXPECT_FALSE(commandRuns(c.code, *c.refused));
+    }
+    if (row->run) {
+      EXPECT_TRUE(commandRuns(c.code, c.runs));
+    }
   }
   struct StateCase {
     Need need;
