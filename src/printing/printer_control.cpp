@@ -6,7 +6,6 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
-#include "printing/single_page_print.h"
 
 namespace zrk {
 namespace {
@@ -43,7 +42,7 @@ bool PrinterReadyOrSaySo(Program& program) {
 }
 
 bool SendPrinterCommand(Program& program, std::string_view name) {
-  const PrinterSequence sequence = printerCommandSequence(program.printerProfile, name);
+  const PrinterSequence sequence = printerCommandSequence(program.printing.profile, name);
   if (sequence.length > 0) program.host.printer.writeCommand(sequence.view());
   return sequence.found;
 }
@@ -93,16 +92,6 @@ void FinishPrinting(Program& program) {
     unprinted = printer.finish();
   }
   if (unprinted > 0) MessageBox(program.messages(), msg::PagesNotPrinted, unprinted);
-}
-
-void PrintCommandTable(Program& program) {
-  const PrinterProfile& profile = program.printerProfile;
-  std::string heading = "   ";
-  heading += text(profile.printerName);
-  heading += kPrintedLineEnd;
-  std::string table;
-  for (int k = 1; k <= kPrinterCommands; ++k) table += commandTableLine(profile, k);
-  PrintSinglePage(program, {.jobName = "Sequenzen", .busyText = "Drucke Sequenzen!"_cp, .heading = heading, .body = table, .end = "\f"});
 }
 
 }  // namespace zrk
