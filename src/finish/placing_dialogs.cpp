@@ -105,8 +105,9 @@ void AutoPlacingDialog(Program& program) {
   console.write(kLabelColumn, kAutoNumberField.row, "Startnr. :        [     ]"_cp, kDialogColour);
   console.pushZones(ui::ZoneSet().add(kCancelZone, cancelArea()).add(kStatusZone, {0, kStatusRow, 79, kStatusRow}));
   int number = 0;
+  ui::EditState editing;
   for (;;) {
-    const ui::Event e = ui::editNumber(console, kAutoNumberField, number);
+    const ui::Event e = ui::editNumber(console, kAutoNumberField, number, editing);
     if (closes(console, e)) break;
     if (e.isKey(key::Enter)) {
       placeAtKey(program, number, e);
@@ -134,9 +135,11 @@ void ManualPlacingDialog(Program& program) {
   int number = 0;
   bool onTime = false;
   int startColumn = 0;
+  ui::EditState numberEditing;
+  ui::EditState timeEditing;
   for (;;) {
-    const ui::Event e = onTime ? ui::editText(console, kManualTimeField, time, startColumn)
-                               : ui::editNumber(console, kManualNumberField, number, startColumn);
+    const ui::Event e = onTime ? ui::editText(console, kManualTimeField, time, timeEditing, startColumn)
+                               : ui::editNumber(console, kManualNumberField, number, numberEditing, startColumn);
     startColumn = 0;
     if (closes(console, e)) break;
     if (e.isZone(kNumberZone) || e.isZone(kTimeZone)) {
@@ -150,6 +153,8 @@ void ManualPlacingDialog(Program& program) {
       onTime = true;
     } else if (e.isKey(key::Enter)) {
       placePair(program, number);
+      // A time kept for a corrected number is typed over as a whole.
+      timeEditing.replaceOnType = !text(program.timeText).empty();
       ui::showNumber(console.screen(), kManualNumberField, number);
       ui::showText(console.screen(), kManualTimeField, text(program.timeText));
       onTime = false;

@@ -151,12 +151,14 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
   drawClockDialog(console, layout);
   console.pushZones(clockDialogZones(layout));
   ClockValues values{};
+  std::array<ui::EditState, kFieldCount> editing{};
   Step at{Step::Kind::Move, 0, 0};
   int result = -1;
   platform::ClockChange change = platform::ClockChange::Refused;
   while (result < 0) {
-    const ui::Event e = ui::editNumber(console, inputField(layout, at.field),
-                                       values[static_cast<std::size_t>(at.field)], at.startColumn);
+    const auto index = static_cast<std::size_t>(at.field);
+    const ui::Event e =
+        ui::editNumber(console, inputField(layout, at.field), values[index], editing[index], at.startColumn);
     const Step step = stepAfter(console, layout, at.field, e);
     switch (step.kind) {
       case Step::Kind::Stay: at = {Step::Kind::Move, at.field, 0}; break;
@@ -167,8 +169,10 @@ int runClockDialog(Program& program, const ClockDialogLayout& layout) {
         if (change != platform::ClockChange::Refused) {
           result = 1;
         } else {
-          // The typed values stay, so the operator corrects only what is wrong.
+          // The typed values stay, so the operator corrects only what is
+          // wrong: a value typed anew replaces the one shown.
           MessageBox(program.messages(), layout.refusedMessage);
+          for (ui::EditState& field : editing) field.replaceOnType = true;
           at = {Step::Kind::Move, 0, 0};
         }
         break;

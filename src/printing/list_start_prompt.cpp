@@ -64,7 +64,7 @@ class Prompt {
   void showField() { ui::showText(console_.screen(), field_, fieldText(text_)); }
 
   Choice edit() {
-    const ui::Event e = ui::editText(console_, field_, text_, startColumn_);
+    const ui::Event e = ui::editText(console_, field_, text_, editing_, startColumn_);
     startColumn_ = 0;
     if (prompt_.afterEdit) prompt_.afterEdit(text_);
     showField();
@@ -88,6 +88,7 @@ class Prompt {
   ui::Field field_;
   std::span<char> text_;
   int startColumn_ = 0;
+  ui::EditState editing_;
 };
 
 }  // namespace

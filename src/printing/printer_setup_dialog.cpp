@@ -184,9 +184,9 @@ class Dialog {
     const int start = std::exchange(startColumn_, 0);
     switch (focus_.on) {
       case Focus::On::PrinterName:
-        return ui::editText(console_, kNameField, std::span<char>(profile_.printerName), start);
+        return ui::editText(console_, kNameField, std::span<char>(profile_.printerName), editing_, start);
       case Focus::On::CommandName: {
-        const ui::Event e = ui::editText(console_, kCommandField, std::span<char>(command().name), start);
+        const ui::Event e = ui::editText(console_, kCommandField, std::span<char>(command().name), editing_, start);
         storeCommandName(command(), std::string(text(command().name)));
         ui::showText(console_.screen(), kCommandField, text(command().name));
         return e;
@@ -195,7 +195,7 @@ class Dialog {
     }
     byteText_.fill('\0');
     setText(byteText_, std::to_string(command().bytes[static_cast<std::size_t>(focus_.byte - 1)]));
-    return ui::editText(console_, byteField(focus_.byte), std::span<char>(byteText_), start);
+    return ui::editText(console_, byteField(focus_.byte), std::span<char>(byteText_), editing_, start);
   }
 
   // Takes the edited byte field's value. Above 255: message 49, the old value
@@ -284,6 +284,7 @@ class Dialog {
   Focus focus_ = Focus::commandName();
   TextSlot<4> byteText_{};
   int startColumn_ = 0;
+  ui::EditState editing_;
   int result_ = 0;
   bool done_ = false;
 };

@@ -83,6 +83,9 @@ class Finder {
   TextSlot<21> text_{};
   int active_ = kPlace;
   int startColumn_ = 0;
+  // One for each field: a text that found nothing is replaced by the next
+  // one typed into its field.
+  std::array<ui::EditState, kFieldCount> editing_{};
   bool done_ = false;
 };
 
@@ -125,11 +128,12 @@ void Finder::showField(int f) {
 
 ui::Event Finder::edit() {
   const ui::Field& f = field(active_);
+  ui::EditState& editing = editing_[static_cast<std::size_t>(active_)];
   switch (active_) {
-    case kPlace: return ui::editNumber(console_, f, place_, startColumn_);
-    case kStartNumber: return ui::editNumber(console_, f, startNumber_, startColumn_);
-    case kName: return ui::editText(console_, f, name_, startColumn_);
-    default: return ui::editText(console_, f, text_, startColumn_);
+    case kPlace: return ui::editNumber(console_, f, place_, editing, startColumn_);
+    case kStartNumber: return ui::editNumber(console_, f, startNumber_, editing, startColumn_);
+    case kName: return ui::editText(console_, f, name_, editing, startColumn_);
+    default: return ui::editText(console_, f, text_, editing, startColumn_);
   }
 }
 
@@ -190,6 +194,7 @@ void Finder::search() {
   const int hit = searchActiveField();
   if (hit == 0) {
     MessageBox(program_.messages(), msg::NotFound);
+    editing_[static_cast<std::size_t>(active_)].replaceOnType = true;
     return;
   }
   if (active_ == kPlace) place_ = 0;

@@ -73,6 +73,8 @@ class Titler {
   std::string nameWhenOpened_;
   int active_ = kTitle;
   int startColumn_ = 0;
+  // Overtyped, whatever ran before; Ins carries over from field to field.
+  ui::EditState editing_{ui::EditMode::Overwrite};
   bool done_ = false;
   bool confirmed_ = false;
 };
@@ -105,12 +107,11 @@ bool Titler::run() {
   if (store_.previousFileName.empty()) store_.previousFileName = std::string(text(store_.header.DATEI));
   nameWhenOpened_ = std::string(text(store_.header.DATEI));
   fillCopies();
-  console_.setInsertMode(false);
   console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   console_.pushZones(dialogZones());
   draw();
   while (!done_) {
-    const ui::Event event = ui::editText(console_, field(active_), slot(active_), startColumn_);
+    const ui::Event event = ui::editText(console_, field(active_), slot(active_), editing_, startColumn_);
     startColumn_ = 0;
     const bool cancels = event.isKey(key::Esc) || event.isKey(key::CtrlC) || event.isZone(kCancelZone);
     if (active_ == kRunCode && dropRefusedRunCode() && !cancels) continue;

@@ -193,7 +193,7 @@ class Dialog {
     const int start = std::exchange(startColumn_, 0);
     AgeClass& c = current();
     if (focus_ == Focus::Name) {
-      const ui::Event e = ui::editText(console_, kNameField, std::span<char>(c.name), start);
+      const ui::Event e = ui::editText(console_, kNameField, std::span<char>(c.name), editing_, start);
       if (c.name[0] == 'm' || c.name[0] == 'w') c.name[0] = static_cast<char>(c.name[0] - 'a' + 'A');
       ui::showText(console_.screen(), kNameField, text(c.name));
       return e;
@@ -201,7 +201,7 @@ class Dialog {
     const ui::Field& field = fieldOf(focus_);
     std::int16_t& age = focus_ == Focus::Minimum ? c.minAge : c.maxAge;
     int value = age;
-    const ui::Event e = ui::editNumber(console_, field, value, start);
+    const ui::Event e = ui::editNumber(console_, field, value, editing_, start);
     age = static_cast<std::int16_t>(std::clamp(value, 0, 99));
     showAge(field, age);
     return e;
@@ -303,6 +303,7 @@ class Dialog {
   int slot_ = kFirstSlot;
   Focus focus_ = Focus::Name;
   int startColumn_ = 0;
+  ui::EditState editing_;
   bool done_ = false;
 };
 

@@ -80,6 +80,7 @@ class SaveAs {
   std::array<DirectoryText, 2> fields_{};
   int active_ = kWorking;
   int startColumn_ = 0;
+  ui::EditState editing_;
   bool done_ = false;
 };
 
@@ -90,7 +91,7 @@ void SaveAs::run() {
   console_.pushZones(dialogZones());
   draw();
   while (!done_) {
-    const ui::Event event = ui::editText(console_, field(active_), slot(active_), startColumn_);
+    const ui::Event event = ui::editText(console_, field(active_), slot(active_), editing_, startColumn_);
     startColumn_ = 0;
     if (!event.isKey(key::Esc)) appendSeparators();
     handle(event);

@@ -78,6 +78,10 @@ TEST(TimeDialog, SetsTheTypedTimeOrRefusesIt) {
        {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter),  // box closed
         K(key::Down), K(key::Del), K(key::Del), T("59"), K(key::Enter), K(key::Enter)},
        1, {36}, {1995, 6, 17, 1, 59, 0, 0}},
+      {"minutes 60: message 36, and minutes typed anew replace them", TimeDialog,
+       {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter),  // box closed
+        K(key::Enter), T("59"), K(key::Enter), K(key::Enter)},
+       1, {36}, {1995, 6, 17, 1, 59, 0, 0}},
       {"hours 24: message 36, then left", TimeDialog,
        {T("24"), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Esc)}, 0, {36}, unchanged},
       {"ESC", TimeDialog, {T("5"), K(key::Esc)}, 0, {}, unchanged},
