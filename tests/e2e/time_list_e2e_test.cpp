@@ -1,11 +1,14 @@
 // The real program at the finish line: the times window opened with F3,
-// thirty ENTERs at ten a second, then a burst of five. Every key must be
-// there, each with the race clock of the moment it arrived: consecutive
-// times a tenth apart, the burst within five hundredths, although each
-// capture beeps for 80 ms.
+// thirty ENTERs at ten a second, then a burst of five written while every
+// core is busy. Every key must be there, each with the race clock of the
+// moment it arrived: consecutive times a tenth apart, the burst within five
+// hundredths and never going backwards, although each capture beeps for
+// 80 ms.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -54,6 +57,30 @@ double secondsBetween(std::string_view earlier, std::string_view later) {
   return std::fmod(step + 3600.0, 3600.0);
 }
 
+// Every core kept busy while it stands, as at a finish line where the
+// machine is doing something else at the same time.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i)
+      loops_.emplace_back([this] {
+        volatile unsigned long spin = 0;
+        while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
+      });
+  }
+  ~BusyMachine() {
+    stop_ = true;
+    for (std::thread& t : loops_) t.join();
+  }
+  BusyMachine(const BusyMachine&) = delete;
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> loops_;
+};
+
 TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrivedAt) {
   if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   test::TmuxOptions options;
@@ -78,8 +105,12 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
     sent.push_back({from, Clock::now()});
   }
   std::this_thread::sleep_until(start + kSteadyKeys * kInterval);
-  ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"}));  // one write
-  ASSERT_TRUE(app.waitForText("35.", 15, std::chrono::seconds(10))) << app.dump();
+  {
+    const BusyMachine busy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"}));  // one write
+    ASSERT_TRUE(app.waitForText("35.", 15, std::chrono::seconds(10))) << app.dump();
+  }
 
   // ESC writes ZRK.LST and closes the window.
   ASSERT_TRUE(app.sendKeys({"Escape"}));
@@ -108,6 +139,10 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
   const double burst = secondsBetween(timeListEntryText(list, kSteadyKeys + 1),
                                       timeListEntryText(list, kSteadyKeys + kBurstKeys));
   EXPECT_LE(burst, 0.05) << "the burst: " << times;
+  // A step back would read as most of an hour.
+  for (int k = kSteadyKeys + 2; k <= kSteadyKeys + kBurstKeys; ++k)
+    EXPECT_LE(secondsBetween(timeListEntryText(list, k - 1), timeListEntryText(list, k)), 0.05)
+        << "the burst went backwards at entry " << k << ": " << times;
 
   // No entries in the store: Strg_C ends the program without a question.
   ASSERT_TRUE(app.sendKeys({"C-c"}));

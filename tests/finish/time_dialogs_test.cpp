@@ -40,8 +40,9 @@ struct DialogCase {
 void runCases(const std::vector<DialogCase>& cases) {
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TestProgram r(kKeepsClockState);
-    r.fake.hostClock.set(kHostNow);
+    test::TestProgramOptions options = kKeepsClockState;
+    options.hostTime = kHostNow;
+    TestProgram r(options);
     r->settings.beepOn = false;  // a box's tone takes time: without it the clock afterwards is exact
     play(r.backend, c.script);
     EXPECT_EQ(c.dialog(r.program()), c.result);
