@@ -86,9 +86,10 @@ class Console {
   void hideCursor();
   Cursor cursor() const { return cursor_; }
 
-  // Both wait; keys and clicks that come meanwhile are kept for the next
+  // A tone never holds up a key that is waiting (see Backend::tone); a
+  // pause waits. Keys and clicks that come meanwhile are kept for the next
   // events, with the moment they came.
-  void tone(int frequency, int ms) { backend_.tone(frequency, ms); }
+  void tone(int frequency, int ms);
   void pause(int ms);
   // Sends the screen to the display now (a busy notice before long work);
   // input that came before is taken in with its moment.

@@ -149,5 +149,56 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
   EXPECT_TRUE(app.waitForExit()) << app.dump();
 }
 
+// Thirty ENTERs a second, the beep on, as when ENTER is held down: the screen
+// keeps up, so that a tenth of a second after the last ENTER it shows the
+// last capture, and every key is in the list.
+TEST(TimeListE2E, TheScreenKeepsUpWithThirtyEntersASecond) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  constexpr int kKeys = 120;
+  constexpr auto kEvery = std::chrono::microseconds(1'000'000 / 30);
+  constexpr auto kDeadline = std::chrono::milliseconds(100);
+  test::TmuxOptions options;
+  options.files = {{"ZRK.INI", settingsFile()}};
+  test::TmuxSession app(options);
+  ASSERT_TRUE(app.started()) << app.error();
+  ASSERT_TRUE(app.waitForText("Datum :", 24)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"F3"}));
+  ASSERT_TRUE(app.waitForText("»»»ZEIT«««", 15)) << app.dump();
+
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kKeys; ++i) {
+    std::this_thread::sleep_until(start + i * kEvery);
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+  }
+  const Clock::time_point due = Clock::now() + kDeadline;
+  // The newest entry's number stands at column 54 of row 15. A look at the
+  // screen that began after the deadline must find it there.
+  const std::string last = std::to_string(kKeys) + ".";
+  bool shown = false;
+  std::string seen;
+  for (;;) {
+    const Clock::time_point looked = Clock::now();
+    seen = app.text(54, 15, 4);
+    if (seen == last) {
+      shown = true;
+      break;
+    }
+    if (looked >= due) break;
+  }
+  EXPECT_TRUE(shown) << "0.1 s after the last ENTER row 15 showed \"" << seen << "\"\n" << app.dump();
+  ASSERT_TRUE(app.waitForText(last, 15, std::chrono::seconds(30))) << app.dump();
+
+  ASSERT_TRUE(app.sendKeys({"Escape"}));
+  const fs::path file = app.workDir() / "ZRK.LST";
+  ASSERT_TRUE(app.waitUntil([&] { return fs::exists(file); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return app.dump().find("»»»") == std::string::npos; })) << app.dump();
+  const std::string bytes = readWhole(file);
+  TimeList list;
+  decodeTimeList(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list);
+  EXPECT_EQ(list.timeListCount, kKeys);
+  ASSERT_TRUE(app.sendKeys({"C-c"}));
+  EXPECT_TRUE(app.waitForExit()) << app.dump();
+}
+
 }  // namespace
 }  // namespace zrk
