@@ -7,6 +7,7 @@ namespace zrk::dialog {
 ui::ZoneSet ZonesOf(const Layout& layout) {
   ui::ZoneSet zones;
   for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+    if (!layout.fields[f].clickable) continue;
     const ui::Field& field = layout.fields[f].field;
     zones.add(static_cast<int>(f), {field.col, field.row, field.col + field.width - 1, field.row});
   }
@@ -165,7 +166,8 @@ void Dialog::run(Rules& rules) {
   open();
   done_ = false;
   while (!done_) {
-    const ui::Event e = editFocused();
+    event_ = editFocused();
+    const ui::Event& e = event_;
     const Intent intent = classify(e);
     if (!layout_.fields.empty() && rules.refuseLeaving(*this, active_, e, intent.exit)) continue;
     act(rules, e, intent);

@@ -80,6 +80,7 @@ struct FieldSpec {
   ui::Field field;
   int hotKey = 0;  // the key that puts the focus here (0: none)
   EditMode mode = EditMode::Keep;
+  bool clickable = true;  // a click on it moves the focus there
 };
 
 enum class Focus { Next, Previous, To };
@@ -121,7 +122,8 @@ struct Layout {
   bool shadow = true;
 };
 
-// Zone ids: field f is zone f, button b is zone kButtonZones + b, and the
+// Zone ids: field f is zone f (a field that is not clickable has none),
+// button b is zone kButtonZones + b, and the
 // dialog's own zones keep the ids it gives them (kOwnZones and above).
 inline constexpr int kButtonZones = 50;
 inline constexpr int kOwnZones = 100;
@@ -177,6 +179,8 @@ class Dialog {
   bool closed() const { return done_; }
 
   int focus() const { return active_; }
+  // The input the loop acts on now (its moment: when it arrived).
+  const ui::Event& event() const { return event_; }
   // Moves the focus to field f; the edit starts at startColumn within it.
   void focusField(int f, int startColumn = 0);
   void showField(int f);
@@ -212,6 +216,7 @@ class Dialog {
   std::vector<std::variant<std::monostate, std::span<char>, int*>> values_;
   std::vector<bool> replaceOnType_;  // per field
   ui::EditState editing_;
+  ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;
   int entered_ = -1;  // the field whose edit mode was last applied

@@ -22,9 +22,9 @@ const FixedHostClock& startedAt(FixedHostClock& host, const std::optional<platfo
 TestProgram::TestProgram(TestProgramOptions options)
     : backend(options.colourDisplay, options.keepFrames),
       console(backend),
-      clock(startedAt(fake.hostClock, options.hostTime),
+      clock(startedAt(fake.hostClock, options.hostTime), fake.files,
             options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
-      host{clock, fake.errors, fake.disk, fake.printer, fake.shell},
+      host{clock, fake.errors, fake.disk, fake.files, fake.printer, fake.shell},
       program_(std::make_unique<Program>(console, host)) {
   program_->commands = ProgramCommands();
   if (options.settingsFile) writeSettingsFile(Settings{});
