@@ -121,7 +121,7 @@ class ManualPlacing : public dialog::Rules {
       clearText(program_.finish.timeText);
     number = 0;
     // A time kept for a corrected number is typed over as a whole.
-    if (!text(program_.timeText).empty()) d.replaceOnType(kTime);
+    if (!text(program_.finish.timeText).empty()) d.replaceOnType(kTime);
     d.showFields();
     d.focusField(kNumber);
     return false;
