@@ -1,5 +1,7 @@
 #include "app/dialog_kit.h"
 
+#include <string>
+
 #include "ui/keys.h"
 
 namespace zrk::dialog {
@@ -32,7 +34,9 @@ Dialog::~Dialog() {
 }
 
 void Dialog::bind(int f, std::span<char> text) { values_.at(static_cast<std::size_t>(f)) = text; }
-void Dialog::bind(int f, int& number) { values_.at(static_cast<std::size_t>(f)) = &number; }
+void Dialog::bind(int f, int& number, bool zeroShown) {
+  values_.at(static_cast<std::size_t>(f)) = Number{&number, zeroShown};
+}
 
 void Dialog::open() {
   if (open_) return;
@@ -69,8 +73,11 @@ void Dialog::showField(int f) {
     std::string_view shown(text->data(), text->size());
     shown = shown.substr(0, shown.find('\0'));
     ui::showText(screen(), field, shown);
-  } else if (const auto* number = std::get_if<int*>(&value)) {
-    ui::showNumber(screen(), field, **number);
+  } else if (const auto* number = std::get_if<Number>(&value)) {
+    if (number->zeroShown)
+      ui::showText(screen(), field, std::to_string(*number->value));
+    else
+      ui::showNumber(screen(), field, *number->value);
   }
 }
 
@@ -117,8 +124,8 @@ ui::Event Dialog::editFocused() {
   ui::Event ended;
   if (auto* text = std::get_if<std::span<char>>(&value))
     ended = ui::editText(console_, field, *text, editing_, start);
-  else if (auto* number = std::get_if<int*>(&value))
-    ended = ui::editNumber(console_, field, **number, editing_, start);
+  else if (auto* number = std::get_if<Number>(&value))
+    ended = ui::editNumber(console_, field, *number->value, editing_, start);
   else
     ended = console_.nextEvent();
   replaceOnType_[f] = editing_.replaceOnType;

@@ -168,7 +168,8 @@ class Dialog {
 
   // What field f shows and edits.
   void bind(int f, std::span<char> text);
-  void bind(int f, int& number);
+  // A number is shown blank when 0, unless `zeroShown` (then "0").
+  void bind(int f, int& number, bool zeroShown = false);
 
   // Opens the window, pushes the zones and draws everything; run() does it
   // when it has not been done. Rules that draw more do it after open().
@@ -218,7 +219,11 @@ class Dialog {
   ui::Console& console_;
   const Layout& layout_;
   ui::ZoneSet ownZones_;
-  std::vector<std::variant<std::monostate, std::span<char>, int*>> values_;
+  struct Number {
+    int* value;
+    bool zeroShown;
+  };
+  std::vector<std::variant<std::monostate, std::span<char>, Number>> values_;
   std::vector<bool> replaceOnType_;  // per field
   ui::EditState editing_;
   ui::Event event_;
