@@ -78,7 +78,7 @@ std::vector<std::string> findFiles(FileSystem& files, std::string_view dosDirect
                                    std::size_t limit, int* criticalError) {
   report(criticalError, -1);
   std::vector<std::string> names;
-  const MappedPath directory = mapDosPath(dosDirectory);
+  const MappedPath directory = mapDosPath(files, dosDirectory);
   if (!directory.ok) {
     report(criticalError, directory.criticalError);
     return names;
@@ -97,7 +97,7 @@ std::vector<std::string> findFiles(FileSystem& files, std::string_view dosDirect
 }
 
 bool fileExists(FileSystem& files, std::string_view dosPath) {
-  const MappedPath mapped = mapDosPath(dosPath);
+  const MappedPath mapped = mapDosPath(files, dosPath);
   return mapped.ok && files.inspect(mapped.host).kind == EntryKind::Regular;
 }
 
