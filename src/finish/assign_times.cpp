@@ -127,7 +127,8 @@ void editEntries(AssignState& s, int offset, int startColumn) {
   for (;;) {
     const int k = list.timeListCursor + offset;
     TimeListEntry edited = list.entry(k);
-    const ui::Event e = ui::editText(console, ListEntryField(offset), std::span<char>(edited), s.entryEditing, startColumn);
+    const ui::Event e =
+        ui::editText(console, ListEntryField(offset), std::span<char>(edited), s.entryEditing, startColumn);
     setTimeListEntry(list, k, text(edited));
     startColumn = 0;
     if (e.isKey(key::Enter) || e.isKey(key::Esc) || e.isKey(key::CtrlC)) return;

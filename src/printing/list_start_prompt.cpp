@@ -52,7 +52,9 @@ bool ListStartPrompt(Program& program, const ListPrompt& prompt, std::span<char>
                                               {kTextColumn, kPromptRow, prompt.prompt}}};
   // The start offered ("1", the letters before) is typed over.
   const std::array<dialog::FieldSpec, 1> fields = {
-      {{{prompt.fieldColumn, kPromptRow, prompt.fieldWidth, kDialogColour, prompt.kind}, 0, dialog::EditMode::Overwrite}}};
+      {{{prompt.fieldColumn, kPromptRow, prompt.fieldWidth, kDialogColour, prompt.kind},
+        0,
+        dialog::EditMode::Overwrite}}};
   const dialog::Layout layout{.window = kWindow,
                               .frame = ui::FrameStyle::DoubleHorizontal,
                               .texts = texts,
