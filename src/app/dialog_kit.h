@@ -61,8 +61,9 @@
 
 namespace zrk::dialog {
 
-// The line editor's insert/overwrite state a field starts in when the focus
-// comes to it; Keep leaves the state as the last field left it.
+// Whether typing inserts or overwrites when the focus comes to a field; Keep
+// leaves it as the dialog's last field left it (a dialog starts inserting).
+// It is the dialog's own: nothing that ran before changes it.
 enum class EditMode { Keep, Insert, Overwrite };
 
 struct Text {
@@ -167,7 +168,8 @@ class Dialog {
 
   // What field f shows and edits.
   void bind(int f, std::span<char> text);
-  void bind(int f, int& number);
+  // A number is shown blank when 0, unless `zeroShown` (then "0").
+  void bind(int f, int& number, bool zeroShown = false);
 
   // Opens the window, pushes the zones and draws everything; run() does it
   // when it has not been done. Rules that draw more do it after open().
@@ -189,6 +191,10 @@ class Dialog {
   void focusField(int f, int startColumn = 0);
   void showField(int f);
   void showFields();
+  // The value in field f was refused with a message and stays shown: the
+  // next character typed into it replaces it whole (moving into it first
+  // edits it as it stands).
+  void replaceOnType(int f);
   // Shows a button pressed until the mouse button comes up, then released.
   void press(const Button& b);
 
@@ -213,7 +219,13 @@ class Dialog {
   ui::Console& console_;
   const Layout& layout_;
   ui::ZoneSet ownZones_;
-  std::vector<std::variant<std::monostate, std::span<char>, int*>> values_;
+  struct Number {
+    int* value;
+    bool zeroShown;
+  };
+  std::vector<std::variant<std::monostate, std::span<char>, Number>> values_;
+  std::vector<bool> replaceOnType_;  // per field
+  ui::EditState editing_;
   ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;
