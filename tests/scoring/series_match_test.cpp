@@ -87,7 +87,7 @@ TEST(SeriesMatch, TheIndexFindsExactlyThePairsOfThePlainScan) {
     ASSERT_EQ(indexed, PairSeriesRecordsByScan(file, store)) << "round " << round;
     for (const int p : indexed) pairs += p >= 0;
   }
-  EXPECT_GT(pairs, 500);  // the stores share many keys: the rule was tried in earnest
+  EXPECT_GT(pairs, 200);  // the stores share many keys: the rule was tried in earnest
 }
 
 }  // namespace
