@@ -94,42 +94,40 @@ void BM_Link450Into450(benchmark::State& state) {
 }
 BENCHMARK(BM_Link450Into450)->Unit(benchmark::kMicrosecond);
 
+// Two races of 900 whose runners mostly meet under other start numbers.
+struct TwoRaces {
+  std::unique_ptr<EventStore> store = std::make_unique<EventStore>();
+  std::unique_ptr<EventStore> other = std::make_unique<EventStore>();
+  TwoRaces() {
+    fillRace(*store, kMaxRecords, 0);
+    fillRace(*other, kMaxRecords, 3);
+  }
+  std::span<const ParticipantRecord> mine() const { return std::span(store->records).subspan(1, kMaxRecords); }
+  std::span<const ParticipantRecord> theirs() const { return std::span(other->records).subspan(1, kMaxRecords); }
+};
+
 void BM_SeriesPairs900Against900(benchmark::State& state) {
-  auto store = std::make_unique<EventStore>();
-  auto other = std::make_unique<EventStore>();
-  fillRace(*store, kMaxRecords, 0);
-  fillRace(*other, kMaxRecords, 3);
-  const std::span<const ParticipantRecord> mine = std::span(store->records).subspan(1, kMaxRecords);
-  const std::span<const ParticipantRecord> theirs = std::span(other->records).subspan(1, kMaxRecords);
-  for (auto _ : state) benchmark::DoNotOptimize(PairSeriesRecords(theirs, mine));
+  const TwoRaces races;
+  for (auto _ : state) benchmark::DoNotOptimize(PairSeriesRecords(races.theirs(), races.mine()));
 }
 BENCHMARK(BM_SeriesPairs900Against900)->Unit(benchmark::kMicrosecond);
 
 void BM_SeriesPairsByScan900Against900(benchmark::State& state) {
-  auto store = std::make_unique<EventStore>();
-  auto other = std::make_unique<EventStore>();
-  fillRace(*store, kMaxRecords, 0);
-  fillRace(*other, kMaxRecords, 3);
-  const std::span<const ParticipantRecord> mine = std::span(store->records).subspan(1, kMaxRecords);
-  const std::span<const ParticipantRecord> theirs = std::span(other->records).subspan(1, kMaxRecords);
-  for (auto _ : state) benchmark::DoNotOptimize(PairSeriesRecordsByScan(theirs, mine));
+  const TwoRaces races;
+  for (auto _ : state) benchmark::DoNotOptimize(PairSeriesRecordsByScan(races.theirs(), races.mine()));
 }
 BENCHMARK(BM_SeriesPairsByScan900Against900)->Unit(benchmark::kMillisecond);
 
 // The whole series step on the store (pairs, sums, drop-outs, renaming),
 // on a fresh copy of the race each time.
 void BM_ApplySeries900Against900(benchmark::State& state) {
-  auto race = std::make_unique<EventStore>();
-  auto other = std::make_unique<EventStore>();
+  const TwoRaces races;
   auto store = std::make_unique<EventStore>();
-  fillRace(*race, kMaxRecords, 0);
-  fillRace(*other, kMaxRecords, 3);
-  const std::span<const ParticipantRecord> theirs = std::span(other->records).subspan(1, kMaxRecords);
   for (auto _ : state) {
     state.PauseTiming();
-    *store = *race;
+    *store = *races.store;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(ApplySeries(*store, theirs, "96").pairs);
+    benchmark::DoNotOptimize(ApplySeries(*store, races.theirs(), "96").pairs);
   }
 }
 BENCHMARK(BM_ApplySeries900Against900)->Unit(benchmark::kMicrosecond);

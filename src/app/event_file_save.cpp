@@ -21,7 +21,7 @@ constexpr std::size_t kHeadLength = 95;
 FileWritten writeEventFile(Program& program, const MessageContext& context) {
   const std::vector<std::uint8_t> image = encodeEventFile(program.store);
   const std::string path = EventFilePath(program.store.workingDirectory, text(program.store.header.DATEI));
-  return WriteProgramFile(context, program.host.disk,
+  return WriteProgramFile(context, program.host,
                           {.dosPath = path,
                            .bytes = image,
                            .headLength = kHeadLength,

@@ -12,7 +12,7 @@ OtherEventFile ReadOtherEventFile(Program& program, std::string_view directory, 
   platform::DeviceErrors& errors = program.host.errors;
   const platform::MappedPath source = platform::mapDosPathRecording(EventFilePath(directory, name), errors);
   if (!source.ok || name.empty()) return other;
-  const FileBytes file = readFileBytes(source.host, kEventFileMaxSize, errors);
+  const FileBytes file = readFileBytes(program.host.files, source.host, kEventFileMaxSize, errors);
   switch (file.status) {
     case FileRead::CannotOpen: return other;
     case FileRead::ReadError: other.status = OtherFileRead::ReadFailed; return other;

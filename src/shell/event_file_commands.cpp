@@ -65,7 +65,7 @@ bool OpenEventFile(Program& program, std::string_view directory) {
   if (!isEmpty(store.header.DATEI)) {
     const platform::MappedPath source =
         platform::mapDosPathRecording(EventFilePath(directory, text(store.header.DATEI)), context.errors);
-    if (source.ok) file = readFileBytes(source.host, kEventFileMaxSize, context.errors);
+    if (source.ok) file = readFileBytes(program.host.files, source.host, kEventFileMaxSize, context.errors);
   }
   if (file.status == FileRead::CannotOpen) {
     clearText(store.header.DATEI);
@@ -119,8 +119,8 @@ bool SaveCommand(Program& program) {
   EventStore& store = program.store;
   if (store.count > 0) {
     const MessageContext context = program.messages();
-    switch (CheckTargetFile(EventFilePath(store.workingDirectory, text(store.header.DATEI)), eventFileSpaceEstimate(store.count), context,
-                            program.host.disk)) {
+    switch (CheckTargetFile(EventFilePath(store.workingDirectory, text(store.header.DATEI)),
+                            eventFileSpaceEstimate(store.count), context, program.host)) {
       case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
       case CheckResult::DeviceError: return false;
       case CheckResult::Ok:

@@ -20,6 +20,7 @@
 #include "core/event_file.h"
 #include "core/printer_profile.h"
 #include "core/settings_file.h"
+#include "printing/print_fixture.h"
 #include "support/cups_sandbox.h"
 #include "support/test_program.h"
 #include "support/tmux_session.h"
@@ -137,19 +138,11 @@ std::string expectedSeries() {
   return bytesOf(encodeEventFile(*s));
 }
 
+// A needle printer's profile: the page heading (with a NUL in it), bold on and off.
 std::string profileFile() {
   PrinterProfile profile;
   setText(profile.printerName, "Nadeldrucker");
-  const auto set = [&](int k, std::string_view name, std::initializer_list<int> bytes) {
-    PrinterCommand& c = profile.command(k);
-    setText(c.name, name);
-    c.bytes.fill(kUnusedCommandByte);
-    std::size_t i = 0;
-    for (const int b : bytes) c.bytes[i++] = static_cast<std::uint8_t>(b);
-  };
-  set(1, "SEITE", {27, 67, 0, 72});
-  set(2, "FETT", {27, 69});
-  set(3, "FETT!", {27, 70});
+  test::setListCommands(profile);
   return bytesOf(encodePrinterProfile(profile));
 }
 

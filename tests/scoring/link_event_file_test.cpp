@@ -170,10 +170,9 @@ TEST(LinkEventFile, AReadErrorAppendsNothing) {
   Linking l({{101, "Adler"}});
   const auto other = eventOf({{201, "B"}, {202, "C"}, {203, "D"}});
   test::writeEvent(l.t.dir, "ZWEI.ZRK", *other);
-  injectReadFault({EIO, kEventHeaderSize + 2 * kRecordSize + 7});
+  l.t.fake.files.inject({platform::FileStep::Read, EIO, kEventHeaderSize + 2 * kRecordSize + 7});
   l.t.backend.key(key::Enter);  // closes message 11
   EXPECT_FALSE(LinkEventFile(l.t.program(), "", "ZWEI"));
-  clearReadFault();
   EXPECT_EQ(l.t.messages(), std::vector<int>{11});
   EXPECT_EQ(l.store().count, 1);
 }

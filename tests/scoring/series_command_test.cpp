@@ -58,7 +58,7 @@ TEST(SeriesCommand, WithAutoSaveTheRaceIsSavedBeforeItBecomesASeries) {
 
 TEST(SeriesCommand, AFailedSaveStopsTheSeries) {
   SeriesRun s(true);
-  test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EROFS);
+  s.t.fake.files.inject({platform::FileStep::Create, EROFS});
   s.t.backend.key(key::Enter);  // closes message 0
   s.run();
   EXPECT_TRUE(s.t.scriptUsedExactly());
@@ -90,7 +90,7 @@ TEST(SeriesCommand, TheRecoveryCopyHoldsTheSeries) {
   s.run();
   UpdateRecoveryCopy(s.t.program());
   s.t->recovery->flush();
-  const FileBytes copy = readFileBytes(s.t->recovery->file(), 1 << 20, s.t->host.errors);
+  const FileBytes copy = readFileBytes(s.t->host.files, s.t->recovery->file(), 1 << 20, s.t->host.errors);
   ASSERT_EQ(copy.status, FileRead::Ok);
   auto restored = std::make_unique<EventStore>();
   TimeList times;

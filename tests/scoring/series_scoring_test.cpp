@@ -174,10 +174,9 @@ TEST(SeriesScoring, AReadErrorAppliesNothing) {
   Series s(race);
   s.other(*eventOf(race));
   const std::vector<std::uint8_t> before = encodeEventFile(s.store());
-  injectReadFault({EIO, kEventHeaderSize + 2 * kRecordSize + 5});  // after two whole records
+  s.t.fake.files.inject({platform::FileStep::Read, EIO, kEventHeaderSize + 2 * kRecordSize + 5});  // after two whole records
   s.t.backend.key(key::Enter);  // closes message 11
   EXPECT_FALSE(s.score());
-  clearReadFault();
   EXPECT_EQ(s.t.messages(), std::vector<int>{11});
   EXPECT_EQ(encodeEventFile(s.store()), before);
 }
