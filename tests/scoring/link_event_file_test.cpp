@@ -27,7 +27,7 @@ struct Linking {
   TestProgram t;
 
   explicit Linking(std::initializer_list<Runner> stored) {
-    test::setListCommands(t.program().printerProfile);
+    test::setListCommands(t.program().printing.profile);
     EventStore& store = t.program().store;
     const auto event = eventOf(stored);
     for (int k = 1; k <= event->count; ++k) store.record(k) = event->record(k);

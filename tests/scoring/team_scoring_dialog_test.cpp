@@ -19,7 +19,7 @@ using test::TestProgram;
 struct TeamDialog {
   TestProgram t;
 
-  TeamDialog() { test::setListCommands(t->printerProfile); }
+  TeamDialog() { test::setListCommands(t->printing.profile); }
   void finishers(std::initializer_list<Finisher> list) {
     EventStore& store = t->store;
     for (const Finisher& f : list) test::appendFinisher(store, f);
