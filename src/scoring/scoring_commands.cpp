@@ -14,7 +14,7 @@ void link(Program& program, const CommandArgs&) { LinkCommand(program); }
 // The race is on disk (autoSave) or the operator said so (question 4)
 // before it is turned into a series.
 void series(Program& program, const CommandArgs&) {
-  if (program.store.placed < 1 || !MayDiscardEvent(program, ask::SeriesScoring)) return;
+  if (!MayDiscardEvent(program, ask::SeriesScoring)) return;
   SeriesDialogAndScoring(program);
 }
 
