@@ -10,7 +10,7 @@ namespace zrk {
 OtherEventFile ReadOtherEventFile(Program& program, std::string_view directory, std::string_view name) {
   OtherEventFile other;
   platform::DeviceErrors& errors = program.host.errors;
-  const platform::MappedPath source = platform::mapDosPathRecording(EventFilePath(directory, name), errors);
+  const platform::MappedPath source = platform::mapDosPathRecording(program.host.files, EventFilePath(directory, name), errors);
   if (!source.ok || name.empty()) return other;
   const FileBytes file = readFileBytes(program.host.files, source.host, kEventFileMaxSize, errors);
   switch (file.status) {
