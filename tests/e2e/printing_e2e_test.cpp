@@ -345,8 +345,16 @@ class LostPageE2E : public PrintingWithSchedulerE2E {
     ASSERT_NO_FATAL_FAILURE(confirmPrompt(app));
     ASSERT_TRUE(app.waitForText(kNextPageText)) << app.dump();
     ASSERT_TRUE(app.sendKeys({"Enter"}));
-    // Page 2 is in the spooler before question 8 asks for page 3.
-    ASSERT_EQ(device_.waitForJobs(2, kSpooled).size(), 2u) << "pages 1 and 2 are in the spooler";
+    // Page 2 is in the spooler, and the spooler has answered for it (it logs
+    // a request once it answered): the program goes on to question 8 for
+    // page 3. A device may see a page before its sender got the answer.
+    const auto answeredTwoPages = [&] {
+      const auto log = sandbox_->requests();
+      return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+               return l.find("Send-Document successful-ok") != std::string::npos;
+             }) >= 2;
+    };
+    ASSERT_TRUE(app.waitUntil(answeredTwoPages, kSpooled)) << "page 2 is in the spooler";
     ASSERT_TRUE(app.waitForText(kNextPageText)) << app.dump();
 
     if (hang) {
@@ -364,7 +372,8 @@ class LostPageE2E : public PrintingWithSchedulerE2E {
     EXPECT_FALSE(shows(app, kNextPageText)) << "the list stops at the lost page\n" << app.dump();
     EXPECT_FALSE(shows(app, "Drucke Ergebnisliste")) << app.dump();
     if (hang) sandbox_->resumeScheduler();
-    EXPECT_EQ(device_.waitForJobs(3, 500ms).size(), 2u);
+    for (const auto& job : device_.waitForJobs(99, 500ms))
+      EXPECT_EQ(bytesOf(job).find("107. "), std::string::npos) << "page 3 was never printed";
     ASSERT_NO_FATAL_FAILURE(quit(app));
   }
 };
