@@ -28,6 +28,9 @@ struct TestProgramOptions {
   bool clockStateFile = false;
   // The backend keeps every frame (for everShown and keptFrames).
   bool keepFrames = false;
+  // The program's files are in memory (fake.memoryFiles, the working
+  // directory made there), not on the disk.
+  bool filesInMemory = false;
 };
 
 // For file work: no ZRK.INI in the working directory, so it holds only what a
@@ -91,6 +94,7 @@ class TestProgram {
 
  private:
   std::unique_ptr<Program> program_;
+  bool filesInMemory_ = false;
   bool ranOutInDialog_ = false;
   bool runOutInDialogExpected_ = false;
 };
