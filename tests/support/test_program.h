@@ -5,6 +5,7 @@
 // printer and the tones.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,9 @@ struct TestProgramOptions {
   // The program's files are in memory (fake.memoryFiles, the working
   // directory made there), not on the disk.
   bool filesInMemory = false;
+  // The host's local time when the program starts (else the fake's own): the
+  // race clock is anchored to it then.
+  std::optional<platform::DateTime> hostTime = std::nullopt;
 };
 
 // For file work: no ZRK.INI in the working directory, so it holds only what a
