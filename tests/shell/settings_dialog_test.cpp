@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "core/race_time.h"
 #include "registration/entry_form.h"
 #include "shell/settings_io.h"
 #include "shell/startup.h"
@@ -236,6 +237,18 @@ TEST(SettingsDialog, TheClubOnF3IsTypedByF3InTheEntryForm) {
   play(t.backend, {K(key::F(3)), K(key::Esc)});
   EditEntryForm(t.program(), 9, 0);
   EXPECT_EQ(std::string(text(r.VEREIN)), "SC Feldberg");
+}
+
+// A stopwatch mode chosen in the dialog shows in the next clock reading.
+TEST(SettingsDialog, TheNewStopwatchModeShowsInTheNextClockReading) {
+  TestProgram t;
+  t.startUp();
+  play(t.backend, {K(key::F(4)), K(key::alt('U')), K(key::alt('U')), K(key::Esc), K(key::Tab)});
+  t.run();
+  ASSERT_EQ(t->settings.stopwatchMode, 2);
+  const std::string shown = "[" + FormatClock(t->host.clock.now(), 2) + "]";
+  EXPECT_EQ(t.endText(58, 24, static_cast<int>(shown.size())), shown);
+  EXPECT_NE(FormatClock(t->host.clock.now(), 0), FormatClock(t->host.clock.now(), 2));
 }
 
 TEST(SettingsDialog, AltFAndAltDPrintTheClubList) {
