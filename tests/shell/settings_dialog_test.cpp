@@ -219,6 +219,20 @@ TEST(SettingsDialog, AnInvalidYearKeepsTheFocusAfterMessage30) {
   }
 }
 
+// After message 30 the refused year stays shown; the first digit typed
+// replaces it whole.
+TEST(SettingsDialog, TypingAfterMessage30ReplacesTheRefusedYear) {
+  TestProgram t;
+  play(t.backend, {K(key::PgDn), T("1899"), K(key::Enter), K(key::Enter), K(key::End), T("7")});
+  look(t);
+  EXPECT_EQ(t.endText(20, 17, 4), "1897");  // moving in the field first edits it as it stands
+  TestProgram u;
+  play(u.backend, {K(key::PgDn), T("1899"), K(key::Enter), K(key::Enter), T("1981"), K(key::Esc)});
+  SettingsDialog(u.program());
+  EXPECT_EQ(u->settings.birthYearDefault, 1981);
+  EXPECT_EQ(u.messages(), std::vector<int>{30});
+}
+
 TEST(SettingsDialog, AnInvalidYearLeftAtTheEndOfInputIsNotKept) {
   TestProgram t;
   play(t.backend, {K(key::PgDn), T("1899")});
