@@ -18,6 +18,7 @@ namespace fs = std::filesystem;
 
 // New files get rw-r--r-- less the user's umask (the kernel applies it).
 constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kPrivateFileMode = 0600;
 constexpr int kNameAttempts = 100;
 // Keeps ".<name>.zrk-XXXXXX" within the host's 255-byte name limit.
 constexpr std::size_t kMaxNameInTemp = 200;
@@ -152,13 +153,20 @@ bool syncDirectory(const fs::path& dir) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
+std::string AtomicFile::targetOfTemporary(std::string_view name) {
+  if (name.size() < 1 + kTempMark.size() + kSuffixLength || name.front() != '.') return {};
+  const std::string_view target = name.substr(1, name.size() - 1 - kTempMark.size() - kSuffixLength);
+  if (target.empty() || !isTempName(name, "." + std::string(target) + std::string(kTempMark))) return {};
+  return std::string(target);
+}
+
 void AtomicFile::injectFault(const WriteFault& fault) { faultFor(fault.step) = fault; }
 
 void AtomicFile::clearFault() {
   for (WriteFault& fault : gFaults) fault = WriteFault{};
 }
 
-bool AtomicFile::create(const fs::path& target) {
+bool AtomicFile::create(const fs::path& target, FileMode fileMode) {
   abandon();
   err_ = 0;
   written_ = 0;
@@ -167,6 +175,8 @@ bool AtomicFile::create(const fs::path& target) {
   mode_t mode = kNewFileMode;
   bool replacing = false;
   if (const int err = inspectTarget(target_, replacing, mode)) return fail(err, IoDirection::Write);
+  const bool setMode = replacing || fileMode == FileMode::Private;
+  if (fileMode == FileMode::Private) mode = kPrivateFileMode;
   const std::string prefix = tempPrefix(target_);
   const fs::path dir = directoryOf(target_);
   removeStaleTemps(dir, prefix);
@@ -175,8 +185,9 @@ bool AtomicFile::create(const fs::path& target) {
     fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       temp_ = std::move(candidate);
-      // The umask applies to a new file; a replaced one keeps its own bits.
-      if (replacing && ::fchmod(fd_, mode) != 0) return fail(errno, IoDirection::Write);
+      // The umask applies to a new file; a replaced one keeps its own bits,
+      // and a private one is the owner's alone whatever the umask.
+      if (setMode && ::fchmod(fd_, mode) != 0) return fail(errno, IoDirection::Write);
       return true;
     }
     if (errno != EEXIST) return fail(errno, IoDirection::Write);

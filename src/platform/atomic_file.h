@@ -9,7 +9,8 @@
 // failure, recorded in the DeviceErrors; every later call then fails.
 //
 // A new file gets 0644 less the umask; a replaced one keeps its permission
-// bits; a target the user may not write, or one without any write bit (even
+// bits; a private file (FileMode::Private) is 0600 whatever the umask and
+// whatever the file it replaces; a target the user may not write, or one without any write bit (even
 // for root), is refused (EACCES) as writing it in place would be; a symbolic
 // link is written through, not replaced: a chain of links is followed to its
 // end, and a link to a file that does not exist yet creates that file where
@@ -21,6 +22,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/device_errors.h"
@@ -37,6 +39,8 @@ struct WriteFault {
   std::size_t afterBytes = 0;  // Write: fail once this many bytes were written
 };
 
+enum class FileMode { Shared, Private };
+
 class AtomicFile {
  public:
   explicit AtomicFile(DeviceErrors* errors = nullptr) : errors_(errors) {}
@@ -45,7 +49,7 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Starts a new write (abandoning an unfinished one).
-  bool create(const std::filesystem::path& target);
+  bool create(const std::filesystem::path& target, FileMode mode = FileMode::Shared);
   bool write(std::span<const std::uint8_t> bytes);
   bool write(std::string_view bytes);
   // Flush, sync, rename over the target. False (and the old file intact) on failure.
@@ -65,6 +69,10 @@ class AtomicFile {
   // True when no such contents are left (also when there was no regular
   // file); false when the old file is still there as it was.
   static bool discard(const std::filesystem::path& target);
+
+  // The name of the file a temporary file of a write was meant to replace,
+  // from the temporary file's name; empty for any other name.
+  static std::string targetOfTemporary(std::string_view name);
 
   static void injectFault(const WriteFault& fault);  // tests only
   static void clearFault();                          // every armed fault

@@ -16,6 +16,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/private_directory.h"
+
 #include "platform/atomic_file.h"
 
 namespace zrk::platform {
@@ -362,9 +364,8 @@ void RaceClock::load() {
 ClockChange RaceClock::save() {
   stateSaved_ = true;
   if (stateFile_.empty()) return ClockChange::Saved;
-  std::error_code ec;
   const fs::path dir = stateFile_.parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
+  if (!dir.empty()) MakePrivateDirectories(dir);
   // No DeviceErrors here: the clock runs on without its state file, and a
   // critical-error message would point at a file the user never named.
   AtomicFile file;

@@ -44,6 +44,8 @@ class Backend {
   // the reads after.
   virtual void tone(int frequency, int ms) = 0;
   virtual void pause(int ms) = 0;
+  // The moment now on the clock the input's arrivals are read from.
+  virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
   // Hand the terminal to another program and take it back.
   virtual void suspend() = 0;
   virtual void resume() = 0;
