@@ -71,9 +71,13 @@ RecoveryCopy::~RecoveryCopy() {
   writer_.reset();
 }
 
+// A directory removed or replaced while the program runs is made again,
+// and the lock taken anew in it.
 bool RecoveryCopy::ready() {
-  if (lock_.held()) return true;
-  return platform::MakePrivateDirectories(directory_) == 0 && lock_.tryLock(lockFile_);
+  if (lock_.heldAt(lockFile_)) return true;
+  if (platform::MakePrivateDirectories(directory_) != 0 || !lock_.tryLock(lockFile_)) return false;
+  imageNeeded_ = true;
+  return true;
 }
 
 void RecoveryCopy::noteResult(bool ok) {

@@ -35,6 +35,12 @@ bool FileLock::tryLock(const std::filesystem::path& path) {
   return true;
 }
 
+bool FileLock::heldAt(const std::filesystem::path& path) const {
+  struct stat held {}, named {};
+  return fd_ >= 0 && ::fstat(fd_, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+         held.st_ino == named.st_ino;
+}
+
 void FileLock::unlock() {
   if (fd_ < 0) return;
   ::flock(fd_, LOCK_UN);

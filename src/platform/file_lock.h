@@ -20,6 +20,9 @@ class FileLock {
   bool tryLock(const std::filesystem::path& path);
   void unlock();
   bool held() const { return fd_ >= 0; }
+  // Held, and `path` still names the file the lock is on (it was not
+  // removed, nor its directory replaced, meanwhile).
+  bool heldAt(const std::filesystem::path& path) const;
 
  private:
   int fd_ = -1;
