@@ -69,6 +69,12 @@ struct Text {
   std::string_view text;  // CP437
 };
 
+// A framed box inside the window; its title is one of the texts.
+struct Box {
+  ui::Rect rect{};
+  ui::FrameStyle style = ui::FrameStyle::Single;
+};
+
 struct FieldSpec {
   ui::Field field;
   int hotKey = 0;  // the key that puts the focus here (0: none)
@@ -100,13 +106,16 @@ constexpr std::array<Button, 2> OkCancel(int col, int row) {
 struct Layout {
   ui::Rect window{};
   ui::FrameStyle frame = ui::FrameStyle::DoubleHorizontal;
+  std::span<const Box> boxes{};
   std::span<const Text> texts{};
   std::span<const ui::Point> hotLetters{};  // cells drawn in the hot colour
   std::span<const int> dividers{};          // rows of dividers across the window
   std::span<const FieldSpec> fields{};
   std::span<const FocusKey> focusKeys{};
   std::span<const Button> buttons{};
-  ui::Attr colour = kDialogColour;     // frame, inside, texts, buttons
+  ui::Attr colour = kDialogColour;        // frame, inside, boxes, dividers
+  ui::Attr textColour = kDialogColour;    // texts
+  ui::Attr buttonColour = kDialogColour;  // buttons
   ui::Attr hotColour = kDialogHotColour;  // hot letters, a pressed button
   bool shadow = true;
 };

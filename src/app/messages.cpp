@@ -105,8 +105,9 @@ constexpr Entry kMessages[] = {
           "geladen sein!"_cp}},
     {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
           "nicht mehr."_cp}},
-    {64, {"Die Sicherungskopie kann nicht in das"_cp, "Verzeichnis"_cp, {}, {}, "geschrieben werden!"_cp}, 4, 2},
-    {65, {"Die Meldungen sind nicht gespeichert."_cp, "Die Sicherungskopie bleibt erhalten:"_cp}, 4, 3},
+    {64, {"Der Befehlsprozessor konnte nicht"_cp, "gestartet werden!"_cp}},
+    {65, {"Die Sicherungskopie kann nicht in das"_cp, "Verzeichnis"_cp, {}, {}, "geschrieben werden!"_cp}, 4, 2},
+    {66, {"Die Meldungen sind nicht gespeichert."_cp, "Die Sicherungskopie bleibt erhalten:"_cp}, 4, 3},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};
 

@@ -12,18 +12,18 @@ struct Program;
 // working directory, record shown and times list (ZRK.LST written anew) and
 // makes the copy this program's own; Abbruch keeps the copy under a dated
 // name and starts empty. A damaged copy is refused with message 46 and kept.
-// Then this program's copy follows every change; message 64 says when it
+// Then this program's copy follows every change; message 65 says when it
 // cannot be written.
 void OfferRecoveryCopy(Program& program);
 
 // Hands the state to the recovery copy when it changed (off the key path).
 void UpdateRecoveryCopy(Program& program);
 
-// Message 64, once each time the copy stops being written.
+// Message 65, once each time the copy stops being written.
 void ReportRecoveryProblem(Program& program);
 
 // A normal end: the recovery copy is no longer needed, unless the event in
-// memory is not on disk; then it is kept (message 65 says where).
+// memory is not on disk; then it is kept (message 66 says where).
 void EndRecoveryCopy(Program& program);
 
 }  // namespace zrk

@@ -3,6 +3,7 @@
 // (ncurses) and the headless one used by the tests.
 
 #include <chrono>
+#include <string_view>
 
 #include "ui/screen.h"
 
@@ -46,8 +47,10 @@ class Backend {
   virtual void pause(int ms) = 0;
   // The moment now on the clock the input's arrivals are read from.
   virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
-  // Hand the terminal to another program and take it back.
-  virtual void suspend() = 0;
+  // Hand the terminal to another program and take it back. A `banner`
+  // (UTF-8) stands in reverse video on the top row of the cleared terminal
+  // while the other program has it, which starts on row 4.
+  virtual void suspend(std::string_view banner = {}) = 0;
   virtual void resume() = 0;
 };
 

@@ -322,7 +322,7 @@ TEST(RecoveryOffer, ACopyThatCannotBeWrittenIsSaidOnceNamingTheDirectory) {
     if (c.atStartUp) c.block(recovery);
     if (c.atStartUp) t.backend.key(key::Enter);  // closes message 64 at start-up
     t.startUp();
-    EXPECT_EQ(t.messages(), c.atStartUp ? std::vector<int>{64} : std::vector<int>{});
+    EXPECT_EQ(t.messages(), c.atStartUp ? std::vector<int>{65} : std::vector<int>{});
     t.addRecord(11, "Maier");
     if (!c.atStartUp) {
       c.block(recovery);
@@ -333,11 +333,11 @@ TEST(RecoveryOffer, ACopyThatCannotBeWrittenIsSaidOnceNamingTheDirectory) {
     if (!c.atStartUp) t.backend.hold(1).key(key::Enter);
     t.backend.hold(1).hold(1).key(key::F(5)).key(key::Esc);
     RunCommandLoop(t.program());
-    EXPECT_EQ(t.messages(), std::vector<int>{64});
+    EXPECT_EQ(t.messages(), std::vector<int>{65});
     EXPECT_FALSE(t->recovery->working());
     const std::string shown = t.backend.keptFrames.empty() ? "" : [&] {
       for (const ui::Screen& frame : t.backend.keptFrames)
-        if (frame.text(23, 9, 37) == messageLine(64, 2))
+        if (frame.text(23, 9, 37) == messageLine(65, 2))
           return frame.text(23, 11, 41) + frame.text(23, 12, 41);
       return std::string();
     }();
@@ -397,7 +397,7 @@ TEST(RecoveryOffer, AQuitAfterAFailedSaveKeepsTheCopyAndSaysWhere) {
     EXPECT_EQ(kept, c.saveFails ? 1 : 0);
     EXPECT_EQ(copyNames(recoveryDir(t)).size(), 0u);
     const auto messages = t.messages();
-    EXPECT_EQ(std::count(messages.begin(), messages.end(), 65), c.saveFails ? 1 : 0);
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), 66), c.saveFails ? 1 : 0);
     if (c.saveFails && kept == 1) {
       const auto keptName = *std::find_if(left.begin(), left.end(), [](const std::string& n) { return n.starts_with("kept-"); });
       // The box names the kept copy; its end stands on the last of its lines.
