@@ -156,7 +156,9 @@ AtomicFile::~AtomicFile() { abandon(); }
 std::string AtomicFile::targetOfTemporary(std::string_view name) {
   if (name.size() < 1 + kTempMark.size() + kSuffixLength || name.front() != '.') return {};
   const std::string_view target = name.substr(1, name.size() - 1 - kTempMark.size() - kSuffixLength);
-  if (target.empty() || !isTempName(name, "." + std::string(target) + std::string(kTempMark))) return {};
+  if (target.empty() || !name.substr(1 + target.size()).starts_with(kTempMark)) return {};
+  const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+  if (suffix.find_first_not_of(kSuffixChars) != std::string_view::npos) return {};
   return std::string(target);
 }
 

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
 namespace zrk::platform {
@@ -23,8 +24,12 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 bool FileLock::tryLock(const std::filesystem::path& path) {
   unlock();
-  // O_NONBLOCK: a named pipe under the name must not block the open.
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
+  // O_NONBLOCK: a named pipe under the name must not block the open. A lock
+  // file that cannot be opened for writing (a read-only file system) still
+  // takes the lock when it exists.
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600);
+  if (fd < 0 && (errno == EROFS || errno == EACCES))
+    fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW);
   if (fd < 0) return false;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || ::flock(fd, LOCK_EX | LOCK_NB) != 0) {

@@ -15,8 +15,9 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
-  // Creates the file when it is missing and takes the lock without waiting.
-  // False when another process holds it or the file cannot be opened.
+  // Creates the file when it is missing and takes the lock without waiting;
+  // on a read-only file system an existing file is locked as it is. False
+  // when another process holds it or the file cannot be opened.
   bool tryLock(const std::filesystem::path& path);
   void unlock();
   bool held() const { return fd_ >= 0; }

@@ -460,6 +460,52 @@ TEST(RecoveryE2E, AStateDirectoryThatCannotBeUsedIsSaidAndUsedOnceItCan) {
   }
 }
 
+// A race left over in a state directory that has become read-only since:
+// it is still offered and restored, and the program says that its own copy
+// cannot be written; the left-over copy stays for the next start.
+TEST(RecoveryE2E, ARaceLeftOverInAReadOnlyStateDirectoryIsRestored) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Runs runs;
+  const bool root = ::geteuid() == 0;
+  std::unique_ptr<Mount> mount;
+  if (root) {
+    mount = std::make_unique<Mount>(runs.state, "size=1m,mode=0700");
+    if (!mount->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  auto store = std::make_unique<EventStore>();
+  const std::string event = threeEntrants();
+  ASSERT_EQ(decodeEventFile(std::span(reinterpret_cast<const std::uint8_t*>(event.data()), event.size()), *store),
+            EventFileRead::Ok);
+  setText(store->header.DATEI, "95LAUF");
+  TimeList times;
+  for (int i = 0; i < 4; ++i) appendTime(times, "0:12:3" + std::to_string(i));
+  fs::create_directories(runs.recovery);
+  const std::vector<std::uint8_t> image = encodeRecoveryImage(*store, times);
+  std::ofstream(runs.recovery / "copy-1-1.zrk", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  std::ofstream(runs.recovery / "copy-1-1.lock") << "";
+  if (root) {
+    ASSERT_TRUE(mount->remount(MS_RDONLY, "size=1m,mode=0700"));
+  } else {
+    fs::permissions(runs.recovery, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  {
+    test::TmuxSession app(runs.options({}, {}));
+    restoreAtStart(app);
+    ASSERT_TRUE(app.waitForText("Die Sicherungskopie kann nicht")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+    EXPECT_EQ(app.text(72, 24, 3), "1•3") << app.dump();
+    ASSERT_TRUE(app.sendKeys({"C-c"}));
+    ASSERT_TRUE(app.waitForText("Beenden von")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitForExit()) << app.dump();
+    EXPECT_EQ(app.exitStatus(), 0);
+  }
+  EXPECT_TRUE(fs::exists(runs.recovery / "copy-1-1.zrk"));
+  if (!root) fs::permissions(runs.recovery, fs::perms::owner_all);
+}
+
 // A copy taken over and the program killed at once: the next start offers
 // that one copy, and after a normal end nothing is offered again.
 TEST(RecoveryE2E, ARestoredRaceKilledAgainIsOfferedOnceAndNotAfterANormalEnd) {
