@@ -17,6 +17,7 @@
 #include "app/recovery_copy.h"
 #include "core/event_store.h"
 #include "core/time_list.h"
+#include "platform/host_file_system.h"
 #include "support/fake_host.h"
 
 namespace {
@@ -56,7 +57,8 @@ std::unique_ptr<zrk::EventStore> fullField() {
 
 void BM_RecoveryCopyPerCapturedTime(benchmark::State& state) {
   zrk::test::TempWorkDir dir;
-  auto copy = zrk::RecoveryCopy::open(dir.path() / "recovery");
+  zrk::platform::HostFileSystem files;
+  auto copy = zrk::RecoveryCopy::open(files, dir.path() / "recovery");
   if (!copy) {
     state.SkipWithError("no recovery copy");
     return;

@@ -24,7 +24,9 @@
 //
 //   class Namer : public dialog::Rules {           // only what is this dialog's own
 //     bool confirm(dialog::Dialog& d) override;    // ENTER or "<  OK  >": true closes
-//     bool refuseLeaving(dialog::Dialog& d, int field, dialog::Exit exit) override;
+//     bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event& e,
+//                        dialog::Exit exit) override;  // true: a refused value
+//     void other(dialog::Dialog& d, const ui::Event& e) override;  // own keys, zones
 //   };
 //
 //   dialog::Dialog d(console, kLayout);
@@ -40,7 +42,7 @@
 //      ESC, Strg_C and "< Abbruch >" cancel; a click on a button shows it
 //      pressed until the mouse button comes up;
 //   2. Rules::refuseLeaving may keep the focus in the field (a refused value);
-//   3. the focus moves, or confirm / cancelled / button / other are called.
+//   3. the focus moves, or confirm / cancel / button / other are called.
 // The dialog's own zones (marks, option lines) follow the fields' and the
 // buttons' zones and reach Rules::other as zone events with their own ids.
 
@@ -79,6 +81,7 @@ struct FieldSpec {
   ui::Field field;
   int hotKey = 0;  // the key that puts the focus here (0: none)
   EditMode mode = EditMode::Keep;
+  bool clickable = true;  // a click on it moves the focus there
 };
 
 enum class Focus { Next, Previous, To };
@@ -120,7 +123,8 @@ struct Layout {
   bool shadow = true;
 };
 
-// Zone ids: field f is zone f, button b is zone kButtonZones + b, and the
+// Zone ids: field f is zone f (a field that is not clickable has none),
+// button b is zone kButtonZones + b, and the
 // dialog's own zones keep the ids it gives them (kOwnZones and above).
 inline constexpr int kButtonZones = 50;
 inline constexpr int kOwnZones = 100;
@@ -142,8 +146,11 @@ class Rules {
   virtual bool refuseLeaving(Dialog&, int /*field*/, const ui::Event&, Exit) { return false; }
   // ENTER or "<  OK  >": true closes the dialog.
   virtual bool confirm(Dialog&) { return true; }
-  // ESC, Strg_C or "< Abbruch >": the dialog closes after this.
-  virtual void cancelled(Dialog&) {}
+  // Before each edit of the focused field (or each read, without fields):
+  // the dialog may turn the focus elsewhere.
+  virtual void beforeEdit(Dialog&) {}
+  // ESC, Strg_C or "< Abbruch >" (Dialog::event() tells which): true closes.
+  virtual bool cancel(Dialog&) { return true; }
   // A button of Role::Own was clicked (already shown pressed).
   virtual void button(Dialog&, int /*id*/) {}
   // Any other key or click: the dialog's own keys and zones.
@@ -176,6 +183,8 @@ class Dialog {
   bool closed() const { return done_; }
 
   int focus() const { return active_; }
+  // The input the loop acts on now (its moment: when it arrived).
+  const ui::Event& event() const { return event_; }
   // Moves the focus to field f; the edit starts at startColumn within it.
   void focusField(int f, int startColumn = 0);
   void showField(int f);
@@ -205,6 +214,7 @@ class Dialog {
   const Layout& layout_;
   ui::ZoneSet ownZones_;
   std::vector<std::variant<std::monostate, std::span<char>, int*>> values_;
+  ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;
   int entered_ = -1;  // the field whose edit mode was last applied

@@ -9,10 +9,8 @@
 
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
-#include "platform/append_file.h"
 #include "platform/atomic_file.h"
 #include "platform/clock.h"
-#include "platform/private_directory.h"
 
 namespace zrk {
 namespace {
@@ -24,7 +22,10 @@ constexpr std::string_view kCopyExtension = ".zrk";
 constexpr std::string_view kLockExtension = ".lock";
 // A lock file without its copy is cleared only when it is older than this:
 // a program that has just made its lock file has not taken the lock yet.
-constexpr auto kStaleLockAge = std::chrono::minutes(1);
+constexpr std::int64_t kStaleLockAge = std::chrono::nanoseconds(std::chrono::minutes(1)).count();
+// The copy holds names, addresses and years of birth: the user's alone.
+constexpr unsigned kPrivateDirectoryMode = 0700;
+constexpr unsigned kPrivateFileMode = 0600;
 
 // A name no other program picks: the process and the moment it started.
 std::string ownName() {
@@ -47,13 +48,16 @@ fs::path keptName(const fs::path& file, std::string_view dateTime) {
 
 }  // namespace
 
-std::unique_ptr<RecoveryCopy> RecoveryCopy::open(const fs::path& directory, platform::WriterTiming timing) {
+std::unique_ptr<RecoveryCopy> RecoveryCopy::open(platform::FileSystem& files, const fs::path& directory,
+                                                 platform::WriterTiming timing) {
   if (directory.empty()) return nullptr;
-  return std::unique_ptr<RecoveryCopy>(new RecoveryCopy(directory, ownName(), timing));
+  return std::unique_ptr<RecoveryCopy>(new RecoveryCopy(files, directory, ownName(), timing));
 }
 
-RecoveryCopy::RecoveryCopy(fs::path directory, const std::string& stem, platform::WriterTiming timing)
-    : directory_(std::move(directory)),
+RecoveryCopy::RecoveryCopy(platform::FileSystem& files, fs::path directory, const std::string& stem,
+                           platform::WriterTiming timing)
+    : files_(files),
+      directory_(std::move(directory)),
       file_(withExtension(directory_, stem, kCopyExtension)),
       lockFile_(withExtension(directory_, stem, kLockExtension)) {
   {
@@ -71,11 +75,18 @@ RecoveryCopy::~RecoveryCopy() {
   writer_.reset();
 }
 
-// A directory removed or replaced while the program runs is made again,
-// and the lock taken anew in it.
+// The directory is made and the lock taken when that is not done yet; a
+// directory removed or replaced while the program runs is made again, and
+// the lock taken anew in it.
 bool RecoveryCopy::ready() {
-  if (lock_.heldAt(lockFile_)) return true;
-  if (platform::MakePrivateDirectories(directory_) != 0 || !lock_.tryLock(lockFile_)) return false;
+  const platform::FileInfo info = files_.inspect(lockFile_, false);
+  if (lock_ && info.kind == platform::EntryKind::Regular && info.inode == lockInode_) return true;
+  lock_.reset();
+  if (files_.makeDirectories(directory_, kPrivateDirectoryMode) != 0) return false;
+  platform::LockResult taken = files_.lockFile(lockFile_);
+  if (!taken.lock) return false;
+  lock_ = std::move(taken.lock);
+  lockInode_ = files_.inspect(lockFile_, false).inode;
   imageNeeded_ = true;
   return true;
 }
@@ -88,18 +99,25 @@ void RecoveryCopy::noteResult(bool ok) {
   }
 }
 
+// The copy is as the last write left it: a journal entry may go behind it.
+bool RecoveryCopy::fileAsLeft() {
+  const platform::FileInfo info = files_.inspect(file_, false);
+  return info.kind == platform::EntryKind::Regular && info.inode == fileInode_ &&
+         info.length == imageSize_ + journalSize_;
+}
+
 // A change is a journal entry behind what the file holds; a whole image when
-// no image of this program is there yet, when the change is too big for an
-// entry, when the journal is full, or when the append fails.
+// no image of this program is there as it left it (also after an append
+// that failed part way), when the change is too big for an entry, when the
+// journal is full, or when the append fails.
 bool RecoveryCopy::write(std::span<const std::uint8_t> image) {
   std::lock_guard guard(fileMutex_);
   const bool ok = [&] {
     if (!ready()) return false;
-    if (imageNeeded_) return writeImage(image);
+    if (imageNeeded_ || !fileAsLeft()) return writeImage(image);
     if (std::equal(image.begin(), image.end(), onDisk_.begin(), onDisk_.end())) return true;
     const std::vector<std::uint8_t> entry = encodeJournalEntry(onDisk_, image, nextEntry_);
-    if (!entry.empty() && journalSize_ + entry.size() <= kJournalMaxSize &&
-        platform::AppendSynced(file_, imageSize_ + journalSize_, entry) == 0) {
+    if (!entry.empty() && journalSize_ + entry.size() <= kJournalMaxSize && append(entry)) {
       onDisk_.assign(image.begin(), image.end());
       journalSize_ += entry.size();
       ++nextEntry_;
@@ -111,6 +129,12 @@ bool RecoveryCopy::write(std::span<const std::uint8_t> image) {
   return ok;
 }
 
+bool RecoveryCopy::append(std::span<const std::uint8_t> entry) {
+  const std::unique_ptr<platform::FileAppend> journal =
+      files_.openAppend(file_, nullptr, {.newFileMode = kPrivateFileMode});
+  return journal->error() == 0 && journal->append(entry);
+}
+
 bool RecoveryCopy::fold() {
   std::lock_guard guard(fileMutex_);
   if (imageNeeded_ || journalSize_ == 0) return true;
@@ -119,25 +143,23 @@ bool RecoveryCopy::fold() {
 }
 
 bool RecoveryCopy::writeImage(std::span<const std::uint8_t> image) {
-  platform::AtomicFile file;
-  if (!file.create(file_, platform::FileMode::Private) || !file.write(image) || !file.commit()) return false;
+  const std::unique_ptr<platform::FileWrite> file = files_.create(file_, nullptr, {.newFileMode = kPrivateFileMode});
+  if (!file->write(image) || !file->commit()) return false;
   onDisk_.assign(image.begin(), image.end());
   imageSize_ = image.size();
   journalSize_ = 0;
   nextEntry_ = 1;
   imageNeeded_ = false;
+  fileInode_ = files_.inspect(file_, false).inode;
   return true;
 }
 
 bool RecoveryCopy::takeOver(LeftOverCopy& leftOver) {
   writer_->flush();
   std::lock_guard guard(fileMutex_);
-  if (!ready()) return false;
-  std::error_code error;
-  fs::rename(leftOver.file, file_, error);
-  if (error) return false;
-  fs::remove(leftOver.lockFile, error);
-  leftOver.lock.unlock();
+  if (!ready() || files_.rename(leftOver.file, file_) != 0) return false;
+  files_.remove(leftOver.lockFile);
+  leftOver.lock.reset();
   // What the file holds now was written by the program that died: the next
   // write puts this program's own image in its place.
   imageNeeded_ = true;
@@ -157,8 +179,7 @@ void RecoveryCopy::flush() { writer_->flush(); }
 void RecoveryCopy::remove() {
   writer_->stop();
   std::lock_guard guard(fileMutex_);
-  std::error_code error;
-  fs::remove(file_, error);
+  files_.remove(file_);
   release();
 }
 
@@ -168,17 +189,14 @@ std::optional<fs::path> RecoveryCopy::keep(std::string_view dateTime) {
   writer_->stop();
   std::lock_guard guard(fileMutex_);
   const fs::path kept = keptName(file_, dateTime);
-  std::error_code error;
-  fs::rename(file_, kept, error);
-  if (error) return std::nullopt;
+  if (files_.rename(file_, kept, platform::Replace::Refused) != 0) return std::nullopt;
   release();
   return kept;
 }
 
 void RecoveryCopy::release() {
-  std::error_code error;
-  fs::remove(lockFile_, error);
-  lock_.unlock();
+  files_.remove(lockFile_);
+  lock_.reset();
 }
 
 bool RecoveryCopy::working() const { return !failing_; }
@@ -191,55 +209,50 @@ bool RecoveryCopy::takeNewProblem() {
   return true;
 }
 
-std::optional<LeftOverCopy> FindLeftOverCopy(const fs::path& directory) {
-  std::error_code error;
-  if (directory.empty() || !fs::is_directory(directory, error)) return std::nullopt;
-  std::vector<std::pair<fs::file_time_type, fs::path>> copies;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
-    const fs::path& path = it->path();
-    if (!isCopyName(path.filename().string())) continue;
-    if (!it->is_regular_file(error)) continue;
-    copies.emplace_back(it->last_write_time(error), path);
-  }
+std::optional<LeftOverCopy> FindLeftOverCopy(platform::FileSystem& files, const fs::path& directory) {
+  if (directory.empty()) return std::nullopt;
+  const platform::DirectoryListing listing = files.list(directory);
+  std::vector<std::pair<std::int64_t, std::string>> copies;
+  for (const platform::DirectoryEntry& e : listing.entries)
+    if (isCopyName(e.name) && e.kind == platform::EntryKind::Regular && !e.link) copies.emplace_back(e.modified, e.name);
   std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-  for (const auto& [time, path] : copies) {
-    LeftOverCopy copy{path, fs::path(path).replace_extension(kLockExtension), {}};
+  for (const auto& [time, name] : copies) {
+    const fs::path file = directory / name;
+    const fs::path lockFile = fs::path(file).replace_extension(kLockExtension);
     // A lock that is held belongs to a program still running.
-    if (copy.lock.tryLock(copy.lockFile)) return copy;
+    if (platform::LockResult taken = files.lockFile(lockFile); taken.lock)
+      return LeftOverCopy{file, lockFile, std::move(taken.lock)};
   }
   return std::nullopt;
 }
 
-bool KeepAsBackup(LeftOverCopy& copy, std::string_view dateTime) {
-  std::error_code error;
-  fs::rename(copy.file, keptName(copy.file, dateTime), error);
-  if (error) return false;
-  fs::remove(copy.lockFile, error);
-  copy.lock.unlock();
+bool KeepAsBackup(platform::FileSystem& files, LeftOverCopy& copy, std::string_view dateTime) {
+  if (files.rename(copy.file, keptName(copy.file, dateTime), platform::Replace::Refused) != 0) return false;
+  files.remove(copy.lockFile);
+  copy.lock.reset();
   return true;
 }
 
-void ClearAbandonedFiles(const fs::path& directory) {
-  std::error_code error;
-  if (directory.empty() || !fs::is_directory(directory, error)) return;
-  std::vector<fs::path> entries;
-  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error))
-    if (it->symlink_status(error).type() == fs::file_type::regular) entries.push_back(it->path());
-  const auto now = fs::file_time_type::clock::now();
-  for (const fs::path& path : entries) {
-    const std::string name = path.filename().string();
-    const std::string target = platform::AtomicFile::targetOfTemporary(name);
+void ClearAbandonedFiles(platform::FileSystem& files, const fs::path& directory) {
+  if (directory.empty()) return;
+  const auto now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                       std::chrono::system_clock::now().time_since_epoch())
+                       .count();
+  for (const platform::DirectoryEntry& e : files.list(directory).entries) {
+    if (e.kind != platform::EntryKind::Regular || e.link) continue;
+    const fs::path path = directory / e.name;
+    const std::string target = platform::AtomicFile::targetOfTemporary(e.name);
     if (isCopyName(target)) {
       // A write cut short: its program no longer runs when its lock is free
       // (or gone with the copy it belonged to).
       const fs::path lockFile = directory / fs::path(target).replace_extension(kLockExtension);
-      platform::FileLock lock;
-      if (!fs::exists(lockFile, error) || lock.tryLock(lockFile)) fs::remove(path, error);
-    } else if (name.starts_with(kCopyPrefix) && name.ends_with(kLockExtension)) {
+      if (files.inspect(lockFile, false).kind == platform::EntryKind::Missing || files.lockFile(lockFile).lock)
+        files.remove(path);
+    } else if (e.name.starts_with(kCopyPrefix) && e.name.ends_with(kLockExtension)) {
       const fs::path copy = fs::path(path).replace_extension(kCopyExtension);
-      if (fs::exists(copy, error) || now - fs::last_write_time(path, error) < kStaleLockAge) continue;
-      platform::FileLock lock;
-      if (lock.tryLock(path)) fs::remove(path, error);
+      if (files.inspect(copy, false).kind != platform::EntryKind::Missing || now - e.modified < kStaleLockAge)
+        continue;
+      if (const platform::LockResult taken = files.lockFile(path); taken.lock) files.remove(path);
     }
   }
 }

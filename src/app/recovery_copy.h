@@ -30,7 +30,7 @@
 
 #include "core/event_store.h"
 #include "core/time_list.h"
-#include "platform/file_lock.h"
+#include "platform/file_system.h"
 #include "platform/latest_writer.h"
 
 namespace zrk {
@@ -42,7 +42,7 @@ class RecoveryCopy {
   // This program's own copy in `directory`, made when missing. Null only for
   // an empty directory (no state directory at all). A directory that cannot
   // be used yet is tried again with every write: see working().
-  static std::unique_ptr<RecoveryCopy> open(const std::filesystem::path& directory,
+  static std::unique_ptr<RecoveryCopy> open(platform::FileSystem& files, const std::filesystem::path& directory,
                                             platform::WriterTiming timing = {});
   ~RecoveryCopy();
   RecoveryCopy(const RecoveryCopy&) = delete;
@@ -76,25 +76,31 @@ class RecoveryCopy {
   const std::filesystem::path& file() const { return file_; }
 
  private:
-  RecoveryCopy(std::filesystem::path directory, const std::string& stem, platform::WriterTiming timing);
+  RecoveryCopy(platform::FileSystem& files, std::filesystem::path directory, const std::string& stem,
+               platform::WriterTiming timing);
 
   // Writer steps (the writer thread).
   bool write(std::span<const std::uint8_t> image);
   bool fold();
   bool writeImage(std::span<const std::uint8_t> image);
+  bool append(std::span<const std::uint8_t> entry);
+  bool fileAsLeft();
   // Makes the directory and takes the lock when that is not done yet.
   bool ready();
   void release();
   // Working or failing after a write; counts each time writing stops working.
   void noteResult(bool ok);
 
+  platform::FileSystem& files_;
   std::filesystem::path directory_;
   std::filesystem::path file_;
   std::filesystem::path lockFile_;
 
   // What the writer steps share with remove(), keep() and takeOver().
   std::mutex fileMutex_;
-  platform::FileLock lock_;
+  std::unique_ptr<platform::HeldLock> lock_;
+  std::uint64_t lockInode_ = 0;       // the lock file the lock is on
+  std::uint64_t fileInode_ = 0;       // the copy as the last write left it
   std::vector<std::uint8_t> onDisk_;  // the image the file stands for
   bool imageNeeded_ = true;           // the next write is a whole image
   std::size_t imageSize_ = 0;
@@ -113,17 +119,17 @@ class RecoveryCopy {
 struct LeftOverCopy {
   std::filesystem::path file;
   std::filesystem::path lockFile;
-  platform::FileLock lock;
+  std::unique_ptr<platform::HeldLock> lock;
 };
 
 // The newest left-over copy in `directory`, if there is one.
-std::optional<LeftOverCopy> FindLeftOverCopy(const std::filesystem::path& directory);
+std::optional<LeftOverCopy> FindLeftOverCopy(platform::FileSystem& files, const std::filesystem::path& directory);
 // Keeps a left-over copy beside the others under a dated name that is no
 // longer offered ("kept-<date>-<time>-<name>"), and drops its lock file.
-bool KeepAsBackup(LeftOverCopy& copy, std::string_view dateTime);
+bool KeepAsBackup(platform::FileSystem& files, LeftOverCopy& copy, std::string_view dateTime);
 // Removes the temporary files of writes cut short in copies whose program
 // no longer runs, and lock files left without a copy.
-void ClearAbandonedFiles(const std::filesystem::path& directory);
+void ClearAbandonedFiles(platform::FileSystem& files, const std::filesystem::path& directory);
 
 // The recovery directory under the user's state directory; empty when there
 // is no state directory.

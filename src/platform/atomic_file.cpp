@@ -18,28 +18,12 @@ namespace fs = std::filesystem;
 
 // New files get rw-r--r-- less the user's umask (the kernel applies it).
 constexpr mode_t kNewFileMode = 0644;
-constexpr mode_t kPrivateFileMode = 0600;
 constexpr int kNameAttempts = 100;
 // Keeps ".<name>.zrk-XXXXXX" within the host's 255-byte name limit.
 constexpr std::size_t kMaxNameInTemp = 200;
 constexpr std::string_view kTempMark = ".zrk-";
 constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-
-// One armed fault per step, indexed by the step.
-constexpr std::size_t kSteps = static_cast<std::size_t>(WriteFault::Step::Discard) + 1;
-WriteFault gFaults[kSteps];
-
-WriteFault& faultFor(WriteFault::Step step) { return gFaults[static_cast<std::size_t>(step)]; }
-
-// Fires the injected fault for `step` once, then forgets it.
-int takeFault(WriteFault::Step step) {
-  WriteFault& fault = faultFor(step);
-  if (fault.step != step) return 0;
-  const int err = fault.err;
-  fault = WriteFault{};
-  return err;
-}
 
 std::string randomSuffix() {
   thread_local std::mt19937_64 engine{std::random_device{}()};
@@ -85,6 +69,12 @@ fs::path directoryOf(const fs::path& file) {
   return dir.empty() ? fs::path(".") : dir;
 }
 
+// A link is followed only when this user or root made it: in a directory
+// others may write in, anyone could plant one pointing at a file of this
+// user's, and the save would write over that file (the kernel's protected
+// links rule, for every directory).
+bool trustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
+
 // The longest chain of symbolic links followed, as many as the kernel follows.
 constexpr int kMaxLinks = 40;
 
@@ -100,6 +90,7 @@ int resolveTarget(const fs::path& target, fs::path& resolved) {
     struct stat st {};
     if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     if (links == kMaxLinks) return ELOOP;
+    if (!trustedLink(st)) return EACCES;
     std::error_code ec;
     const fs::path next = fs::read_symlink(resolved, ec);
     if (ec) return ec.value();
@@ -153,32 +144,13 @@ bool syncDirectory(const fs::path& dir) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-std::string AtomicFile::targetOfTemporary(std::string_view name) {
-  if (name.size() < 1 + kTempMark.size() + kSuffixLength || name.front() != '.') return {};
-  const std::string_view target = name.substr(1, name.size() - 1 - kTempMark.size() - kSuffixLength);
-  if (target.empty() || !name.substr(1 + target.size()).starts_with(kTempMark)) return {};
-  const std::string_view suffix = name.substr(name.size() - kSuffixLength);
-  if (suffix.find_first_not_of(kSuffixChars) != std::string_view::npos) return {};
-  return std::string(target);
-}
-
-void AtomicFile::injectFault(const WriteFault& fault) { faultFor(fault.step) = fault; }
-
-void AtomicFile::clearFault() {
-  for (WriteFault& fault : gFaults) fault = WriteFault{};
-}
-
-bool AtomicFile::create(const fs::path& target, FileMode fileMode) {
+bool AtomicFile::create(const fs::path& target, unsigned newFileMode) {
   abandon();
   err_ = 0;
-  written_ = 0;
   if (const int err = resolveTarget(target, target_)) return fail(err, IoDirection::Write);
-  if (const int err = takeFault(WriteFault::Step::Create)) return fail(err, IoDirection::Write);
-  mode_t mode = kNewFileMode;
+  mode_t mode = static_cast<mode_t>(newFileMode & 07777);
   bool replacing = false;
   if (const int err = inspectTarget(target_, replacing, mode)) return fail(err, IoDirection::Write);
-  const bool setMode = replacing || fileMode == FileMode::Private;
-  if (fileMode == FileMode::Private) mode = kPrivateFileMode;
   const std::string prefix = tempPrefix(target_);
   const fs::path dir = directoryOf(target_);
   removeStaleTemps(dir, prefix);
@@ -187,9 +159,8 @@ bool AtomicFile::create(const fs::path& target, FileMode fileMode) {
     fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       temp_ = std::move(candidate);
-      // The umask applies to a new file; a replaced one keeps its own bits,
-      // and a private one is the owner's alone whatever the umask.
-      if (setMode && ::fchmod(fd_, mode) != 0) return fail(errno, IoDirection::Write);
+      // The umask applies to a new file; a replaced one keeps its own bits.
+      if (replacing && ::fchmod(fd_, mode) != 0) return fail(errno, IoDirection::Write);
       return true;
     }
     if (errno != EEXIST) return fail(errno, IoDirection::Write);
@@ -206,11 +177,20 @@ int AtomicFile::refusal(const fs::path& target) {
   return ::access(directoryOf(resolved).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
+std::string AtomicFile::targetOfTemporary(std::string_view name) {
+  if (name.size() < 1 + kTempMark.size() + kSuffixLength || name.front() != '.') return {};
+  const std::string_view target = name.substr(1, name.size() - 1 - kTempMark.size() - kSuffixLength);
+  if (target.empty() || !name.substr(1 + target.size()).starts_with(kTempMark)) return {};
+  const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+  if (suffix.find_first_not_of(kSuffixChars) != std::string_view::npos) return {};
+  return std::string(target);
+}
+
 bool AtomicFile::discard(const fs::path& target) {
-  if (takeFault(WriteFault::Step::Discard) != 0) return false;
   fs::path resolved;
-  // A link loop or a link to a directory leads to no file contents at all.
-  if (resolveTarget(target, resolved) != 0) return true;
+  // A link loop or a link to a directory leads to no file contents at all;
+  // a link someone else planted is not followed, so whatever it points at stays.
+  if (const int err = resolveTarget(target, resolved)) return err != EACCES;
   struct stat st {};
   if (::lstat(resolved.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
   if (!S_ISREG(st.st_mode)) return true;
@@ -227,24 +207,15 @@ bool AtomicFile::write(std::string_view bytes) {
 
 bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || failed()) return false;
-  std::size_t allowed = bytes.size();
-  int faultErr = 0;
-  const WriteFault& fault = faultFor(WriteFault::Step::Write);
-  if (fault.step == WriteFault::Step::Write && written_ + bytes.size() > fault.afterBytes) {
-    allowed = fault.afterBytes > written_ ? fault.afterBytes - written_ : 0;
-    faultErr = takeFault(WriteFault::Step::Write);
-  }
   std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail(errno, IoDirection::Write);
     }
     done += static_cast<std::size_t>(n);
-    written_ += static_cast<std::size_t>(n);
   }
-  if (faultErr != 0) return fail(faultErr, IoDirection::Write);
   return true;
 }
 
@@ -253,13 +224,11 @@ bool AtomicFile::commit() {
     abandon();
     return false;
   }
-  if (const int err = takeFault(WriteFault::Step::Sync)) return fail(err, IoDirection::Write);
   if (::fsync(fd_) != 0) return fail(errno, IoDirection::Write);
   const int fd = fd_;
   fd_ = -1;
   // A network file system may report a lost write only at close.
   if (::close(fd) != 0 && errno != EINTR) return fail(errno, IoDirection::Write);
-  if (const int err = takeFault(WriteFault::Step::Rename)) return fail(err, IoDirection::Write);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno, IoDirection::Write);
   temp_.clear();
   // The new file is in place; a directory that cannot be synced (some file

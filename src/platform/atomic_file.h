@@ -8,13 +8,16 @@
 // target. The first failure is kept in error() and, when it is a device
 // failure, recorded in the DeviceErrors; every later call then fails.
 //
-// A new file gets 0644 less the umask; a replaced one keeps its permission
-// bits; a private file (FileMode::Private) is 0600 whatever the umask and
-// whatever the file it replaces; a target the user may not write, or one without any write bit (even
+// The host's implementation of FileWrite (platform/file_system.h); the
+// program reaches it through the FileSystem of its Host.
+//
+// A new file gets 0644 (or the mode asked for) less the umask; a replaced one keeps its permission
+// bits; a target the user may not write, or one without any write bit (even
 // for root), is refused (EACCES) as writing it in place would be; a symbolic
-// link is written through, not replaced: a chain of links is followed to its
-// end, and a link to a file that does not exist yet creates that file where
-// the link points. A link loop is refused (ELOOP). Only regular files are
+// link made by this user or by root is written through, not replaced: a
+// chain of links is followed to its end, and a link to a file that does not
+// exist yet creates that file where the link points. A link anyone else
+// owns is refused (EACCES), anywhere in the chain, as are link loops (ELOOP). Only regular files are
 // replaced: a directory is refused with EISDIR, a named pipe, device or
 // socket under the target's name with EINVAL, and each is left as it is.
 
@@ -29,18 +32,6 @@
 
 namespace zrk::platform {
 
-// Test hook: makes a chosen step fail as the host would (errno given). It
-// fires once, in the next file that reaches that step, then clears itself.
-// Faults for different steps may be armed at the same time.
-struct WriteFault {
-  enum class Step { None, Create, Write, Sync, Rename, Discard };
-  Step step = Step::None;
-  int err = 0;
-  std::size_t afterBytes = 0;  // Write: fail once this many bytes were written
-};
-
-enum class FileMode { Shared, Private };
-
 class AtomicFile {
  public:
   explicit AtomicFile(DeviceErrors* errors = nullptr) : errors_(errors) {}
@@ -48,8 +39,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Starts a new write (abandoning an unfinished one).
-  bool create(const std::filesystem::path& target, FileMode mode = FileMode::Shared);
+  // Starts a new write (abandoning an unfinished one); a new file gets
+  // `newFileMode` less the umask.
+  bool create(const std::filesystem::path& target, unsigned newFileMode = 0644);
   bool write(std::span<const std::uint8_t> bytes);
   bool write(std::string_view bytes);
   // Flush, sync, rename over the target. False (and the old file intact) on failure.
@@ -74,9 +66,6 @@ class AtomicFile {
   // from the temporary file's name; empty for any other name.
   static std::string targetOfTemporary(std::string_view name);
 
-  static void injectFault(const WriteFault& fault);  // tests only
-  static void clearFault();                          // every armed fault
-
  private:
   bool fail(int err, IoDirection direction);
 
@@ -85,7 +74,6 @@ class AtomicFile {
   std::filesystem::path temp_;
   int fd_ = -1;
   int err_ = 0;
-  std::size_t written_ = 0;
 };
 
 }  // namespace zrk::platform

@@ -42,7 +42,7 @@ void dropRefusedFileName(EventStore& store) {
 
 // Takes the copy over; false (and nothing changed) when it is damaged.
 bool restore(Program& program, const LeftOverCopy& copy) {
-  const FileBytes file = readFileBytes(copy.file, kRecoveryCopyMaxSize, program.host.errors);
+  const FileBytes file = readFileBytes(program.host.files, copy.file, kRecoveryCopyMaxSize, program.host.errors);
   TakeCriticalError(program.messages());
   if (file.status != FileRead::Ok || file.length > kRecoveryCopyMaxSize ||
       decodeRecoveryCopy(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
@@ -61,7 +61,7 @@ std::string directoryName(const RecoveryCopy& copy) { return copy.directory().st
 // while the program waits for input, and a copy that stops being written
 // says so between two commands.
 void takeOwnCopy(Program& program, LeftOverCopy* restored) {
-  program.recovery = RecoveryCopy::open(program.recoveryDirectory);
+  program.recovery = RecoveryCopy::open(program.host.files, program.recoveryDirectory);
   if (!program.recovery) return;
   // One rename makes the restored copy this program's: no moment holds
   // two copies of the race, whenever a kill comes.
@@ -78,15 +78,15 @@ void takeOwnCopy(Program& program, LeftOverCopy* restored) {
 
 void OfferRecoveryCopy(Program& program) {
   if (program.recoveryDirectory.empty()) return;
-  ClearAbandonedFiles(program.recoveryDirectory);
-  std::optional<LeftOverCopy> copy = FindLeftOverCopy(program.recoveryDirectory);
+  ClearAbandonedFiles(program.host.files, program.recoveryDirectory);
+  std::optional<LeftOverCopy> copy = FindLeftOverCopy(program.host.files, program.recoveryDirectory);
   if (copy) {
     if (!AskYesNo(program.messages(), ask::RestoreRecoveryCopy)) {
-      KeepAsBackup(*copy, hostDateTime());
+      KeepAsBackup(program.host.files, *copy, hostDateTime());
       copy.reset();
     } else if (!restore(program, *copy)) {
       MessageBox(program.messages(), msg::UnknownFormat);
-      KeepAsBackup(*copy, hostDateTime());
+      KeepAsBackup(program.host.files, *copy, hostDateTime());
       copy.reset();
     }
   }

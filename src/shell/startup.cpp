@@ -19,7 +19,6 @@
 #include "shell/age_class_file.h"
 #include "app/status_line.h"
 #include "printing/printer_profile_file.h"
-#include "ui/keys.h"
 
 namespace zrk {
 namespace {
@@ -28,18 +27,15 @@ void buildMainScreen(Program& program) {
   program.commands = ProgramCommands();
   ui::MenuBar& bar = program.menu;
   bar.setHelpCallback([&program](int code) { ShowHelpLine(program, code); });
-  // The main key table binds these two; all other Alt + title letters open menus.
-  bar.reserveKey(key::alt('E'));
-  bar.reserveKey(key::alt('Z'));
   program.settings.dataScheme = 1;
   program.settings.menuScheme = 1;
   bar.setAttributes(menuAttributes(1, program.colourDisplay()));
-  buildMenuBar(bar);
+  buildMenuBar(bar, program.commands);
   program.console.pushZones(MainScreenZones());
 }
 
 void loadSettingsFile(Program& program) {
-  if (LoadSettings(program.settings, program.messages(), program.currentYear)) {
+  if (LoadSettings(program.settings, program.messages(), program.host.files, program.currentYear)) {
     SetMenuColours(program, program.settings.menuScheme);
     DrawStatusLine(program);
     program.menu.draw();
@@ -62,7 +58,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
   LoadPrinterProfile(program);
-  if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
+  if (LoadAgeClasses(program.ageClasses, program.messages(), program.host.files)) ShowRecord(program, program.store.current, false);
   OfferRecoveryCopy(program);
   if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
   DrawStatusLine(program);
@@ -77,9 +73,9 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
 
 void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
-  if (program.stopwatchRunning) TimeDialog(program);
+  if (program.finish.stopwatchRunning) TimeDialog(program);
   SavePrinterProfile(program);
-  SaveSettingsAtEnd(program.settings, program.messages(), program.host.disk);
+  SaveSettingsAtEnd(program.settings, program.messages(), program.host);
 }
 
 // The terminal went away (hang-up, closed window) or the program was told to

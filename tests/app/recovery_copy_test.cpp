@@ -13,8 +13,8 @@
 
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
-#include "platform/append_file.h"
-#include "platform/atomic_file.h"
+#include "platform/faulty_file_system.h"
+#include "platform/host_file_system.h"
 #include "support/fake_host.h"
 
 namespace zrk {
@@ -22,6 +22,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+using platform::FileStep;
+
+// The host's files, behind the faults a test arms.
+struct Files {
+  platform::HostFileSystem host;
+  platform::FaultyFileSystem faulty{host};
+};
 
 // Short waits, so that the retry and the fold after a pause can be watched.
 constexpr platform::WriterTiming kQuick{.retry = 50ms, .settle = 150ms};
@@ -69,7 +77,8 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds b
 
 TEST(RecoveryCopy, EachChangeIsAJournalEntryFoldedIntoANewImageOnceTheInputPauses) {
   test::TempWorkDir dir;
-  auto copy = RecoveryCopy::open(dir.path() / "recovery", kQuick);
+  Files files;
+  auto copy = RecoveryCopy::open(files.faulty, dir.path() / "recovery", kQuick);
   ASSERT_NE(copy, nullptr);
   Race race = fieldOf(900);
   copy->update(*race.store, race.times);
@@ -97,29 +106,34 @@ TEST(RecoveryCopy, EachChangeIsAJournalEntryFoldedIntoANewImageOnceTheInputPause
 TEST(RecoveryCopy, AFailedWriteIsTriedAgainUntilTheStateIsOnDisk) {
   struct Case {
     const char* what;
-    std::function<void()> fault;
+    std::function<void(platform::FaultyFileSystem&)> fault;
+    // A sync that fails leaves the bytes written in doubt: the copy stands
+    // for the old state or the new one, never for anything else.
+    bool maybeNew = false;
   };
   const Case cases[] = {
-      {"an append cut short by a full disk",
-       [] {
-         platform::injectAppendFault({ENOSPC, 5});
-         platform::AtomicFile::injectFault({platform::WriteFault::Step::Create, ENOSPC});
+      {"an append cut short by a full disk, then no room for an image",
+       [](platform::FaultyFileSystem& f) {
+         f.inject({FileStep::Write, ENOSPC, 5});
+         f.inject({FileStep::Create, ENOSPC, 0, 1});  // the append's open goes through
        }},
-      {"a new image that finds the disk full",
-       [] {
-         platform::injectAppendFault({ENOSPC, 0});
-         platform::AtomicFile::injectFault({platform::WriteFault::Step::Write, ENOSPC, 100});
+      {"no room for the append nor for a new image",
+       [](platform::FaultyFileSystem& f) {
+         f.inject({FileStep::Create, ENOSPC});
+         f.inject({FileStep::Write, ENOSPC, 100});
        }},
-      {"a new image that cannot be synced",
-       [] {
-         platform::injectAppendFault({EIO, 0});
-         platform::AtomicFile::injectFault({platform::WriteFault::Step::Sync, EIO});
-       }},
+      {"neither can be synced",
+       [](platform::FaultyFileSystem& f) {
+         f.inject({FileStep::Sync, EIO});
+         f.inject({FileStep::Sync, EIO});
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempWorkDir dir;
-    auto copy = RecoveryCopy::open(dir.path() / "recovery", {.retry = 10min, .settle = 10min});
+    Files files;
+    auto copy = RecoveryCopy::open(files.faulty, dir.path() / "recovery", {.retry = 10min, .settle = 10min});
     Race race = fieldOf(50);
     copy->update(*race.store, race.times);
     copy->flush();
@@ -127,11 +141,16 @@ TEST(RecoveryCopy, AFailedWriteIsTriedAgainUntilTheStateIsOnDisk) {
     const std::vector<std::uint8_t> before = race.image();
 
     // (A flush would try again at once: the test waits for the failure.)
-    c.fault();
+    c.fault(files.faulty);
     appendTime(race.times, "0:20:00");
     copy->update(*race.store, race.times);
     ASSERT_TRUE(waitFor([&] { return !copy->working(); }));
-    EXPECT_EQ(standsFor(copy->file()), before);  // the old state stands whole
+    const std::vector<std::uint8_t> stands = standsFor(copy->file());
+    if (c.maybeNew && stands == race.image()) {
+      SUCCEED();
+    } else {
+      EXPECT_EQ(stands, before);  // the old state stands whole
+    }
     EXPECT_TRUE(copy->takeNewProblem());
     EXPECT_FALSE(copy->takeNewProblem());  // once
 
@@ -142,24 +161,25 @@ TEST(RecoveryCopy, AFailedWriteIsTriedAgainUntilTheStateIsOnDisk) {
     EXPECT_TRUE(copy->working());
 
     // The next outage is said again.
-    platform::injectAppendFault({ENOSPC, 0});
-    platform::AtomicFile::injectFault({platform::WriteFault::Step::Create, ENOSPC});
+    files.faulty.inject({FileStep::Create, ENOSPC});
+    files.faulty.inject({FileStep::Create, ENOSPC});
     appendTime(race.times, "0:20:01");
     copy->update(*race.store, race.times);
     ASSERT_TRUE(waitFor([&] { return !copy->working(); }));
     EXPECT_TRUE(copy->takeNewProblem());
-    platform::AtomicFile::clearFault();
+    files.faulty.faults().clear();
   }
 }
 
 TEST(RecoveryCopy, AFailedWriteIsTriedAgainWithoutANewChange) {
   test::TempWorkDir dir;
-  auto copy = RecoveryCopy::open(dir.path() / "recovery", kQuick);
+  Files files;
+  auto copy = RecoveryCopy::open(files.faulty, dir.path() / "recovery", kQuick);
   Race race = fieldOf(10);
   copy->update(*race.store, race.times);
   copy->flush();
-  platform::injectAppendFault({ENOSPC, 0});
-  platform::AtomicFile::injectFault({platform::WriteFault::Step::Create, ENOSPC});
+  files.faulty.inject({FileStep::Create, ENOSPC});
+  files.faulty.inject({FileStep::Create, ENOSPC});
   appendTime(race.times, "0:20:00");
   copy->update(*race.store, race.times);
   EXPECT_TRUE(waitFor([&] { return copy->working() && standsFor(copy->file()) == race.image(); }));
@@ -180,8 +200,9 @@ TEST(RecoveryCopy, ADirectoryThatCannotBeUsedIsTriedAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     test::TempWorkDir dir;
+    Files files;
     dir.writeFile(c.blocked, "a file");
-    auto copy = RecoveryCopy::open(dir.path() / c.recovery, kQuick);
+    auto copy = RecoveryCopy::open(files.faulty, dir.path() / c.recovery, kQuick);
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->working());
     EXPECT_TRUE(copy->takeNewProblem());
@@ -193,7 +214,8 @@ TEST(RecoveryCopy, ADirectoryThatCannotBeUsedIsTriedAgain) {
     fs::remove(dir.path() / c.blocked);
     EXPECT_TRUE(waitFor([&] { return copy->working() && fileBytes(copy->file()) == race.image(); }));
   }
-  EXPECT_EQ(RecoveryCopy::open(""), nullptr);
+  Files files;
+  EXPECT_EQ(RecoveryCopy::open(files.faulty, ""), nullptr);
 }
 
 // The copy holds names, addresses and years of birth: whatever the umask,
@@ -203,9 +225,10 @@ TEST(RecoveryCopy, TheDirectoriesAndTheCopyAreTheUsersAlone) {
   for (const mode_t umaskBits : {mode_t{022}, mode_t{0}, mode_t{077}}) {
     SCOPED_TRACE(umaskBits);
     test::TempWorkDir dir;
+    Files files;
     const mode_t previous = ::umask(umaskBits);
     const fs::path recovery = dir.path() / "state" / "zrk" / "recovery";
-    auto copy = RecoveryCopy::open(recovery, kQuick);
+    auto copy = RecoveryCopy::open(files.faulty, recovery, kQuick);
     Race race = fieldOf(3);
     copy->update(*race.store, race.times);
     copy->flush();
@@ -228,26 +251,27 @@ TEST(RecoveryCopy, TheDirectoriesAndTheCopyAreTheUsersAlone) {
 // its lock; the newest left-over copy is offered first.
 TEST(RecoveryCopy, OnlyCopiesWithoutARunningOwnerAreLeftOver) {
   test::TempWorkDir dir;
+  Files files;
   const fs::path recovery = dir.path() / "recovery";
-  auto running = RecoveryCopy::open(recovery);
+  auto running = RecoveryCopy::open(files.faulty, recovery);
   ASSERT_NE(running, nullptr);
   Race race = fieldOf(0);
   running->update(*race.store, race.times);
   running->flush();
-  EXPECT_FALSE(FindLeftOverCopy(recovery).has_value());  // its owner runs
+  EXPECT_FALSE(FindLeftOverCopy(files.faulty, recovery).has_value());  // its owner runs
 
   dir.writeFile(recovery / "copy-1-1.zrk", "old");
   dir.writeFile(recovery / "copy-2-2.zrk", "new");
   fs::last_write_time(recovery / "copy-1-1.zrk", fs::file_time_type::clock::now() - std::chrono::hours(1));
-  std::optional<LeftOverCopy> found = FindLeftOverCopy(recovery);
+  std::optional<LeftOverCopy> found = FindLeftOverCopy(files.faulty, recovery);
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(found->file.filename(), "copy-2-2.zrk");
   // While it is being handled, no other program finds it.
-  std::optional<LeftOverCopy> second = FindLeftOverCopy(recovery);
+  std::optional<LeftOverCopy> second = FindLeftOverCopy(files.faulty, recovery);
   ASSERT_TRUE(second.has_value());
   EXPECT_EQ(second->file.filename(), "copy-1-1.zrk");
 
-  ASSERT_TRUE(KeepAsBackup(*found, "20261224-101500"));
+  ASSERT_TRUE(KeepAsBackup(files.faulty, *found, "20261224-101500"));
   EXPECT_TRUE(fs::exists(recovery / "kept-20261224-101500-copy-2-2.zrk"));
   EXPECT_FALSE(fs::exists(recovery / "copy-2-2.lock"));
   // Taken over: renamed to the running program's own name in one step.
@@ -255,7 +279,7 @@ TEST(RecoveryCopy, OnlyCopiesWithoutARunningOwnerAreLeftOver) {
   EXPECT_FALSE(fs::exists(recovery / "copy-1-1.zrk"));
   EXPECT_FALSE(fs::exists(recovery / "copy-1-1.lock"));
   EXPECT_EQ(fileBytes(running->file()), std::vector<std::uint8_t>({'o', 'l', 'd'}));
-  EXPECT_FALSE(FindLeftOverCopy(recovery).has_value());  // a kept copy is not offered again
+  EXPECT_FALSE(FindLeftOverCopy(files.faulty, recovery).has_value());  // a kept copy is not offered again
 
   // The next write puts this program's own image in its place.
   running->update(*race.store, race.times);
@@ -267,8 +291,9 @@ TEST(RecoveryCopy, OnlyCopiesWithoutARunningOwnerAreLeftOver) {
 // the program they belong to no longer runs, and nothing else goes with them.
 TEST(RecoveryCopy, TheTemporaryFilesOfCopiesWhoseLockIsFreeAreCleared) {
   test::TempWorkDir dir;
+  Files files;
   const fs::path recovery = dir.path() / "recovery";
-  auto running = RecoveryCopy::open(recovery);
+  auto running = RecoveryCopy::open(files.faulty, recovery);
   const std::string runningName = running->file().filename().string();
   const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
   struct Case {
@@ -289,7 +314,7 @@ TEST(RecoveryCopy, TheTemporaryFilesOfCopiesWhoseLockIsFreeAreCleared) {
   for (const Case& c : cases) dir.writeFile(recovery / c.name, "Teilnehmerdaten");
   for (const Case& c : cases) fs::last_write_time(recovery / c.name, old);
   dir.writeFile(recovery / "copy-6-6.lock", "");  // new: its program may just be starting
-  ClearAbandonedFiles(recovery);
+  ClearAbandonedFiles(files.faulty, recovery);
   for (const Case& c : cases) EXPECT_EQ(fs::exists(recovery / c.name), !c.cleared) << c.name;
   EXPECT_TRUE(fs::exists(recovery / "copy-6-6.lock"));
   EXPECT_TRUE(fs::exists(running->file().parent_path() / running->file().filename().replace_extension(".lock")));

@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +23,7 @@
 namespace zrk {
 namespace {
 
-using platform::WriteFault;
+using platform::FileStep;
 using test::TimeListRun;
 
 std::string head(int count, int cursor) {
@@ -65,23 +70,63 @@ TEST(LoadTimeList, AMissingFileGivesAnEmptyListWithoutAMessage) {
   EXPECT_TRUE(r.t.messages().empty());
 }
 
-// A file that cannot be read to its end is not taken in part (writing the
-// part back would cut the file short), and it is kept aside: the times saved
-// next do not take the times it may still hold.
-TEST(LoadTimeList, AReadErrorShowsItsMessageLeavesTheListEmptyAndKeepsTheFile) {
-  TimeListRun r;
+// A ZRK.LST that is there but cannot be read says so (message 11) and is not
+// taken in part (writing the part back would cut the file short). A file is
+// kept aside, so the times saved next do not take the times it may still
+// hold; a directory or a pipe stays where it is, and the save then fails
+// with its own message.
+TEST(LoadTimeList, AnUnreadableFileShowsMessage11LeavesTheListEmptyAndKeepsTheFile) {
   const std::string old = head(2, 1) + entryBytes("00:01,00") + entryBytes("00:02,00");
-  r.t.dir.writeFile("ZRK.LST", old);
-  r.t.backend.key(key::Enter);  // closes message 11
-  injectReadFault({EIO, 18});  // the head, one whole entry and a part
-  LoadTimeList(r.t.program());
-  clearReadFault();
-  EXPECT_EQ(r.t->timeList.timeListCount, 0);
-  EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
-  appendTime(r.t->timeList, "00:09,00");
-  ASSERT_TRUE(SaveTimeList(r.t.program()));
-  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), old);
-  EXPECT_EQ(r.t.dir.readFile("ZRK.LST")->size(), 4u + 11u);
+  struct Case {
+    const char* what;
+    std::function<void(test::TempWorkDir&)> plant;
+    std::optional<platform::FileFault> fault;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"a read that fails", [&](test::TempWorkDir& d) { d.writeFile("ZRK.LST", old); },
+       platform::FileFault{FileStep::Read, EIO, 18}, true},  // the head, one whole entry and a part
+      {"no permission", [&](test::TempWorkDir& d) { d.writeFile("ZRK.LST", old); },
+       platform::FileFault{FileStep::Open, EACCES}, true},
+      {"a directory", [](test::TempWorkDir& d) { std::filesystem::create_directory(d.path() / "ZRK.LST"); },
+       std::nullopt, false},
+      {"a named pipe", [](test::TempWorkDir& d) { ASSERT_EQ(::mkfifo((d.path() / "ZRK.LST").c_str(), 0644), 0); },
+       std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TimeListRun r;
+    c.plant(r.t.dir);
+    if (c.fault) r.t.fake.files.inject(*c.fault);
+    r.t.backend.key(key::Enter);  // closes message 11
+    LoadTimeList(r.t.program());
+    EXPECT_EQ(r.t->timeList.timeListCount, 0);
+    EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
+    if (!c.keptAside) continue;
+    appendTime(r.t->timeList, "00:09,00");
+    ASSERT_TRUE(SaveTimeList(r.t.program()));
+    EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), old);
+    EXPECT_EQ(r.t.dir.readFile("ZRK.LST")->size(), 4u + 11u);
+  }
+}
+
+// Each unreadable ZRK.LST is kept beside the ones kept before, numbered.
+TEST(LoadTimeList, ASecondUnreadableFileIsKeptBesideTheFirst) {
+  TimeListRun r;
+  r.t.dir.writeFile("ZRK.LST.unlesbar", "first");
+  r.t.dir.writeFile("ZRK.LST.unlesbar.2", "second");
+  for (const char* times : {"third", "fourth"}) {
+    r.t.dir.writeFile("ZRK.LST", times);
+    r.t.fake.files.inject({FileStep::Open, EACCES});
+    r.t.backend.key(key::Enter);
+    LoadTimeList(r.t.program());
+  }
+  EXPECT_EQ(r.t.messages(), (std::vector<int>{msg::ReadError, msg::ReadError}));
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), "first");
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar.2"), "second");
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar.3"), "third");
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar.4"), "fourth");
+  EXPECT_FALSE(r.t.dir.readFile("ZRK.LST"));
 }
 
 TEST(SaveTimeList, WritesTheHeadAndTheEntriesNulPadded) {
@@ -97,16 +142,16 @@ TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
   struct Case {
     const char* name;
     std::uint32_t freeBytes;
-    WriteFault::Step step;
+    std::optional<FileStep> step;
     int err;
     int message;
   };
   // 3 entries need 11 x 3 + 10 = 43 bytes.
   const Case cases[] = {
-      {"too little space", 42, WriteFault::Step::None, 0, msg::NoSpace},
-      {"not created", 0xFFFFFFFFu, WriteFault::Step::Create, EACCES, msg::TimeListNotSaved},
-      {"write-protected", 0xFFFFFFFFu, WriteFault::Step::Create, EROFS, msg::WriteProtected},
-      {"write error", 0xFFFFFFFFu, WriteFault::Step::Write, EIO, msg::WriteError},
+      {"too little space", 42, std::nullopt, 0, msg::NoSpace},
+      {"not created", 0xFFFFFFFFu, FileStep::Create, EACCES, msg::TimeListNotSaved},
+      {"write-protected", 0xFFFFFFFFu, FileStep::Create, EROFS, msg::WriteProtected},
+      {"write error", 0xFFFFFFFFu, FileStep::Write, EIO, msg::WriteError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,12 +160,8 @@ TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
     r.t.fake.disk.available = c.freeBytes;
     r.setList({"00:01,00", "00:02,00", "00:03,00"});
     r.t.backend.key(key::Enter);  // closes the message
-    bool saved = true;
-    {
-      const test::ScopedWriteFault fault(c.step, c.err);
-      saved = SaveTimeList(r.t.program());
-    }
-    EXPECT_FALSE(saved);
+    if (c.step) r.t.fake.files.inject({*c.step, c.err});
+    EXPECT_FALSE(SaveTimeList(r.t.program()));
     EXPECT_EQ(r.t.messages(), std::vector<int>{c.message});
     EXPECT_EQ(r.t.dir.readFile("ZRK.LST"), "previous");
     EXPECT_EQ(r.t.dir.listing(), (std::vector<std::string>{"ZRK.INI", "ZRK.LST"}));

@@ -17,7 +17,6 @@ namespace zrk::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using Step = WriteFault::Step;
 
 constexpr std::string_view kOld = "old settings";
 constexpr std::string_view kHead = "HEAD......";  // 10 bytes
@@ -69,10 +68,11 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualPermissions) {
 }
 
 TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions) {
-  ASSERT_EQ(::chmod("ZRK.INI", 0600), 0);
+  // Group-writable, which a new file under umask 022 would not be.
+  ASSERT_EQ(::chmod("ZRK.INI", 0664), 0);
   AtomicFile file;
   ASSERT_TRUE(save(file, "ZRK.INI"));
-  EXPECT_EQ(modeOf("ZRK.INI"), 0600u);
+  EXPECT_EQ(modeOf("ZRK.INI"), 0664u);
 }
 
 TEST_F(AtomicFileTest, SymbolicLinkKeepsPointingAtTheFile) {
@@ -144,6 +144,41 @@ TEST_F(AtomicFileTest, LinkLoopIsRefused) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LOOP.A", "LOOP.B", "SELF.LST", "ZRK.INI"}));
 }
 
+// A link someone else made (planted in a shared directory) is never
+// followed, wherever it stands in the chain and whether or not its file
+// exists; the link stays, and what it points at is neither written nor
+// created nor discarded.
+TEST_F(AtomicFileTest, ALinkOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link owned by another user";
+  constexpr uid_t kNobody = 65534;
+  fs::create_directory("other");
+  dir.writeFile("other/VICTIM", kOld);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, points to; the last one is foreign
+  };
+  const Case cases[] = {
+      {"to an existing file", {{"A.LST", "other/VICTIM"}}},
+      {"dangling", {{"B.LST", "other/NEW"}}},
+      {"behind a link of this user's", {{"C.LST", "hop"}, {"hop", "other/VICTIM"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+    ASSERT_EQ(::lchown(c.links.back().first.c_str(), kNobody, kNobody), 0);
+    const std::string& target = c.links.front().first;
+    EXPECT_EQ(AtomicFile::refusal(target), EACCES);
+    AtomicFile file(&errors);
+    EXPECT_FALSE(save(file, target));
+    EXPECT_EQ(file.error(), EACCES);
+    EXPECT_EQ(errors.take(), kNoCriticalError);
+    EXPECT_FALSE(AtomicFile::discard(target));
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(link.first)) << link.first;
+  }
+  EXPECT_EQ(dir.readFile("other/VICTIM"), std::string(kOld));
+  EXPECT_FALSE(fs::exists("other/NEW"));
+}
+
 // A named pipe, directly or behind a link, is refused and stays a pipe.
 TEST_F(AtomicFileTest, OnlyARegularFileIsReplaced) {
   ASSERT_EQ(::mkfifo("PIPE.LST", 0644), 0);
@@ -197,11 +232,6 @@ TEST_F(AtomicFileTest, DiscardLeavesNoOldContents) {
     EXPECT_TRUE(AtomicFile::discard(target)) << target;
   EXPECT_TRUE(fs::is_directory("DIR"));
   EXPECT_TRUE(fs::is_fifo("PIPE"));
-
-  dir.writeFile("KEPT.INI", kOld);
-  test::ScopedWriteFault fault(Step::Discard, EIO);
-  EXPECT_FALSE(AtomicFile::discard("KEPT.INI"));
-  EXPECT_EQ(dir.readFile("KEPT.INI"), std::string(kOld));
 }
 
 TEST_F(AtomicFileTest, LargeWriteArrivesWhole) {
@@ -209,67 +239,6 @@ TEST_F(AtomicFileTest, LargeWriteArrivesWhole) {
   AtomicFile file;
   ASSERT_TRUE(file.create("BIG.DBF") && file.write(big) && file.commit());
   EXPECT_EQ(dir.readFile("BIG.DBF"), big);
-}
-
-struct FaultCase {
-  const char* what;
-  Step step;
-  int err;
-  std::size_t afterBytes;
-  int expectedCode;  // kNoCriticalError: an ordinary failure records nothing
-};
-
-TEST_F(AtomicFileTest, InjectedFaultKeepsTheOldFileAndRecordsTheDeviceError) {
-  const FaultCase cases[] = {
-      {"create, write-protected", Step::Create, EROFS, 0, 0},
-      {"create, disk full", Step::Create, ENOSPC, 0, 10},
-      {"create, no medium", Step::Create, ENOMEDIUM, 0, 2},
-      {"create, refused", Step::Create, EACCES, 0, kNoCriticalError},
-      {"first write, disk full", Step::Write, ENOSPC, 0, 10},
-      {"inside the head", Step::Write, EIO, 4, 10},
-      {"inside the rest", Step::Write, ENOSPC, kHead.size() + 3, 10},
-      {"sync", Step::Sync, EIO, 0, 10},
-      {"rename, write-protected", Step::Rename, EROFS, 0, 0},
-      {"rename, refused", Step::Rename, EPERM, 0, kNoCriticalError},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
-    AtomicFile file(&errors);
-    EXPECT_FALSE(save(file, "ZRK.INI"));
-    EXPECT_TRUE(file.failed());
-    EXPECT_EQ(file.error(), c.err);
-    EXPECT_EQ(errors.take(), c.expectedCode);
-    expectOldFileAloneLeft();
-  }
-}
-
-TEST_F(AtomicFileTest, FailureWithoutAnOldFileLeavesNothing) {
-  ASSERT_TRUE(fs::remove("ZRK.INI"));
-  test::ScopedWriteFault fault(Step::Sync, EIO);
-  AtomicFile file(&errors);
-  EXPECT_FALSE(save(file, "ZRK.INI"));
-  EXPECT_TRUE(dir.listing().empty());
-}
-
-TEST_F(AtomicFileTest, NothingIsWrittenAfterAFailure) {
-  test::ScopedWriteFault fault(Step::Write, EIO, 2);
-  AtomicFile file(&errors);
-  ASSERT_TRUE(file.create("ZRK.INI"));
-  EXPECT_FALSE(file.write(kHead));
-  EXPECT_FALSE(file.write(kRest));  // the fault has gone, the file stays failed
-  EXPECT_FALSE(file.commit());
-  EXPECT_EQ(file.error(), EIO);
-  EXPECT_EQ(errors.take(), 10);
-  expectOldFileAloneLeft();
-}
-
-TEST_F(AtomicFileTest, FaultFiresOnceOnly) {
-  test::ScopedWriteFault fault(Step::Create, EROFS);
-  AtomicFile first;
-  EXPECT_FALSE(save(first, "ZRK.INI"));
-  AtomicFile second;
-  EXPECT_TRUE(save(second, "ZRK.INI"));
 }
 
 TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {

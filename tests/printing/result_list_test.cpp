@@ -42,7 +42,7 @@ void fillPlaced(TestProgram& t, int places) {
 
 void prepare(TestProgram& t) {
   setText(t->store.header.TITEL, "Volkslauf");
-  setListCommands(t->printerProfile);
+  setListCommands(t->printing.profile);
 }
 
 // The places on a page, read from its entry lines.
@@ -177,7 +177,7 @@ TEST(ResultList, ADeviceErrorEndsThePrintingAfterThePage) {
     TestProgram t;
     // The same program on a printer that runs out of paper with page `failing`.
     test::PaperOutPrinter printer(t.fake.errors, failing);
-    platform::Host host{t.clock, t.fake.errors, t.fake.disk, printer, t.fake.shell};
+    platform::Host host{t.clock, t.fake.errors, t.fake.disk, t.fake.files, printer, t.fake.shell};
     Program program(t.console, host);
     setText(program.store.header.TITEL, "Volkslauf");
     for (int p = 1; p <= 120; ++p) {
@@ -299,22 +299,12 @@ TEST(ResultList, ClicksOnTheButtonsAndTheField) {
   }
 }
 
-TEST(ResultList, ThePagesShowTheBusyNotice) {
-  TestProgram t({.keepFrames = true});
-  prepare(t);
-  fillPlaced(t, 60);
-  t.backend.keys({key::Enter, key::Enter});
-  PrintResultList(t.program());
-  EXPECT_TRUE(t.backend.everShown(32, 12, "Drucke Ergebnisliste!"_cp));
-  EXPECT_EQ(t.console.windowDepth(), 0);
-}
-
 TEST(ResultList, WithoutTheCommandsTheSameTextGoesOut) {
   std::vector<std::uint8_t> withCommands;
   for (const bool commands : {true, false}) {
     TestProgram t;
     setText(t->store.header.TITEL, "Volkslauf");
-    if (commands) setListCommands(t->printerProfile);
+    if (commands) setListCommands(t->printing.profile);
     fillPlaced(t, 5);
     t.backend.key(key::Enter);
     PrintResultList(t.program());

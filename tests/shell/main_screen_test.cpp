@@ -315,10 +315,8 @@ TEST(CommandLoop, QuitWithAutoSaveAndAFailingSaveKeepsRunning) {
   t.name("LAUF");
   t.addRecord(1, "A");
   t.backend.key(key::CtrlC).key(key::Enter);  // ENTER closes the device error's message
-  {
-    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EROFS);
-    RunCommandLoop(t.program());
-  }
+  t.fake.files.inject({platform::FileStep::Create, EROFS});
+  RunCommandLoop(t.program());
   EXPECT_FALSE(t->quitRequested);
   EXPECT_EQ(t.messages(), std::vector<int>{msg::WriteProtected});
   EXPECT_TRUE(t.backend.exhausted());
@@ -444,12 +442,10 @@ TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
   t.startUp();
   // The printer profile, saved just before, stays as it is, so the fault
   // meets ZRK.INI.
-  t->printerProfileUnread = true;
-  {
-    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
-    t.backend.key(key::Enter);  // closes message 22
-    Shutdown(t.program());
-  }
+  t->printing.profileUnread = true;
+  t.fake.files.inject({platform::FileStep::Create, EACCES});
+  t.backend.key(key::Enter);  // closes message 22
+  Shutdown(t.program());
   EXPECT_EQ(t.messages(), std::vector<int>{22});
   EXPECT_TRUE(t.scriptUsedExactly());
 }
@@ -458,7 +454,7 @@ TEST(Shutdown, ARunningStopwatchOffersTheTimeDialogFirst) {
   for (const bool running : {false, true}) {
     TestProgram t({.keepFrames = true});
     t.startUp();
-    t->stopwatchRunning = running;
+    t->finish.stopwatchRunning = running;
     t.backend.key(key::Esc);  // leaving the time dialog still ends the program
     Shutdown(t.program());
     EXPECT_EQ(t.backend.everShown(29, 9, "Stunden  :"_cp), running);
@@ -470,11 +466,11 @@ TEST(CommandLoop, SettingTheTimeEndsTheStopwatch) {
   for (const int key : {key::Enter, key::Esc}) {
     TestProgram t;
     t.startUp();
-    t->stopwatchRunning = true;
+    t->finish.stopwatchRunning = true;
     if (key == key::Enter) t.backend.key(key::Enter).key(key::Enter);
     t.backend.key(key);
     Dispatch(t.program(), cmd::SetTime);
-    EXPECT_EQ(t->stopwatchRunning, key != key::Enter);
+    EXPECT_EQ(t->finish.stopwatchRunning, key != key::Enter);
   }
 }
 
@@ -483,7 +479,7 @@ TEST(CommandLoop, StartingTheStopwatchKeepsTheClockOnTheStatusLine) {
   t.startUp();
   t.backend.key(key::Enter);  // question 6
   Dispatch(t.program(), cmd::StartStopwatch);
-  EXPECT_TRUE(t->stopwatchRunning);
+  EXPECT_TRUE(t->finish.stopwatchRunning);
   EXPECT_EQ(t.text(58, 24, 9), "[0:00:00]");
   EXPECT_EQ(t.text(36, 24, 7), "Datum :");
 }

@@ -16,8 +16,7 @@
 #include <string>
 
 #include "app/recovery_copy.h"
-#include "platform/append_file.h"
-#include "platform/atomic_file.h"
+#include "platform/faulty_file_system.h"
 #include "core/event_file.h"
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
@@ -179,9 +178,9 @@ TEST(RecoveryOffer, ANormalEndRemovesTheCopyALostTerminalKeepsIt) {
     if (!quit) {
       // What the copy holds is the event as it was when the terminal went;
       // once its program is gone, it is left over.
-      EXPECT_FALSE(FindLeftOverCopy(recoveryDir(t)).has_value());
+      EXPECT_FALSE(FindLeftOverCopy(t.fake.files, recoveryDir(t)).has_value());
       t->recovery.reset();
-      const auto leftOver = FindLeftOverCopy(recoveryDir(t));
+      const auto leftOver = FindLeftOverCopy(t.fake.files, recoveryDir(t));
       ASSERT_TRUE(leftOver.has_value());
       auto store = std::make_unique<EventStore>();
       TimeList times;
@@ -265,14 +264,15 @@ TEST(RecoveryOffer, ARestoredCopyBecomesTheOwnCopyInOneStep) {
   const Race race = raceUnderWay();
   leaveCopy(u, imageOf(race));
   u.backend.key(key::Enter);
-  // ZRK.LST (26 bytes) is written whole; the copy's image is not.
-  platform::AtomicFile::injectFault({platform::WriteFault::Step::Write, ENOSPC, 100});
+  // ZRK.LST is written; this program's own copy then cannot be, at all.
+  u.fake.files.inject({platform::FileStep::Create, ENOSPC, 0, 1});
+  for (int i = 0; i < 3; ++i) u.fake.files.inject({platform::FileStep::Create, ENOSPC});
   u.startUp();
   ASSERT_NE(u->recovery, nullptr);
   u->recovery.reset();  // killed
-  platform::AtomicFile::clearFault();
+  u.fake.files.faults().clear();
   EXPECT_EQ(copyNames(recoveryDir(u)).size(), 1u);
-  const auto leftOver = FindLeftOverCopy(recoveryDir(u));
+  const auto leftOver = FindLeftOverCopy(u.fake.files, recoveryDir(u));
   ASSERT_TRUE(leftOver.has_value());
   EXPECT_EQ(u.dir.readFile(leftOver->file), imageOf(race));
 }
