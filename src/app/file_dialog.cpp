@@ -86,9 +86,9 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 // The dialog's state: where the input is, the list and the selection.
 class FileSelection {
  public:
-  FileSelection(const MessageContext& context, std::string& directory, std::string_view title,
-                std::string_view mask)
-      : context_(context), console_(context.console), directory_(directory), title_(title) {
+  FileSelection(const MessageContext& context, platform::FileSystem& files, std::string& directory,
+                std::string_view title, std::string_view mask)
+      : context_(context), console_(context.console), host_(files), directory_(directory), title_(title) {
     directory_ = cp437::upper(directory_);
     setText(nameText_, EffectiveMask(mask));
   }
@@ -124,6 +124,7 @@ class FileSelection {
 
   const MessageContext& context_;
   ui::Console& console_;
+  platform::FileSystem& host_;
   std::string& directory_;
   std::string_view title_;
   TextSlot<kNameWidth + 1> nameText_{};
@@ -223,7 +224,7 @@ void FileSelection::readList() {
   // that can be opened.
   constexpr std::size_t kEveryName = std::numeric_limits<std::size_t>::max();
   std::vector<std::string> found =
-      platform::findFiles(directory_, text(nameText_), kEveryName, &criticalError);
+      platform::findFiles(host_, directory_, text(nameText_), kEveryName, &criticalError);
   std::erase_if(found, [](const std::string& name) { return !IsShortFileName(name); });
   if (found.size() > static_cast<std::size_t>(kFileListLimit)) found.resize(kFileListLimit);
   files_ = std::move(found);
@@ -397,7 +398,7 @@ void FileSelection::ok() {
     place_ = Place::Name;
     return;
   }
-  if (platform::fileExists(platform::WithSeparator(directory_) + selected_)) {
+  if (platform::fileExists(host_, platform::WithSeparator(directory_) + selected_)) {
     outcome_ = Outcome::Chosen;
     return;
   }
@@ -432,13 +433,13 @@ bool IsShortFileName(std::string_view name) {
          extension.find('.') == std::string_view::npos;
 }
 
-std::string FileDialog(const MessageContext& context, std::string& directory, std::string_view title,
-                       std::string_view mask) {
-  return FileSelection(context, directory, title, mask).run();
+std::string FileDialog(const MessageContext& context, platform::FileSystem& files, std::string& directory,
+                       std::string_view title, std::string_view mask) {
+  return FileSelection(context, files, directory, title, mask).run();
 }
 
 std::string FileDialog(Program& program, std::string_view title, std::string_view mask) {
-  return FileDialog(program.messages(), program.store.workingDirectory, title, mask);
+  return FileDialog(program.messages(), program.host.files, program.store.workingDirectory, title, mask);
 }
 
 }  // namespace zrk
