@@ -9,7 +9,8 @@
 // A change costs a journal entry appended to the copy and synced (a few
 // dozen bytes for a captured time); once the input pauses, a new image
 // replaces image and journal. A write that fails is tried again until one
-// succeeds; the copy then says so once (working() and takeNewProblem()).
+// succeeds; meanwhile working() is false, and takeNewProblem() is true once
+// for each time the copy stopped working, so that the program says so once.
 //
 // Each running program holds a lock on its own copy ("copy-<id>.lock" beside
 // "copy-<id>.zrk"); only copies whose lock is free are left over, so a second
