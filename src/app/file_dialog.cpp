@@ -136,11 +136,12 @@ class FileSelection {
 
   Place place_ = Place::Directory;
   int startColumn_ = 0;
+  // The dialog's own: what Ins chooses here stays here.
+  ui::EditState editing_;
   Outcome outcome_ = Outcome::Running;
 };
 
 std::string FileSelection::run() {
-  const bool insert = console_.insertMode();
   console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   console_.pushZones(dialogZones());
   drawDialog();
@@ -155,7 +156,6 @@ std::string FileSelection::run() {
   }
   console_.popZones();
   console_.closeWindow();
-  console_.setInsertMode(insert);
   files_.clear();
   if (outcome_ == Outcome::Cancelled) return {};
   return platform::WithSeparator(directory_) + selected_;
@@ -264,7 +264,7 @@ void FileSelection::inDirectoryField() {
   TextSlot<kDirectoryWidth + 1> typed{};
   setText(typed, directory_);
   int cursor = 0;
-  const ui::Event event = ui::editText(console_, kDirectoryField, typed, startColumn_, &cursor);
+  const ui::Event event = ui::editText(console_, kDirectoryField, typed, editing_, startColumn_, &cursor);
   startColumn_ = 0;
   directory_ = std::string(text(typed));
   if (event.isKey(key::Enter) || event.isKey(key::Tab)) {
@@ -286,7 +286,7 @@ void FileSelection::inDirectoryField() {
 
 void FileSelection::inNameField() {
   int cursor = 0;
-  const ui::Event event = ui::editText(console_, kNameField, nameText_, startColumn_, &cursor);
+  const ui::Event event = ui::editText(console_, kNameField, nameText_, editing_, startColumn_, &cursor);
   startColumn_ = 0;
   if (event.isKey(key::Enter)) {
     readList();
