@@ -85,6 +85,15 @@ TEST(RecoveryCopy, EachChangeIsAJournalEntryFoldedIntoANewImageOnceTheInputPause
   copy->flush();
   const std::size_t imageSize = fileBytes(copy->file()).size();
   ASSERT_EQ(fileBytes(copy->file()), race.image());
+  // Nothing changed: nothing is written (the copy, taken away, is not made again).
+  fs::remove(copy->file());
+  copy->update(*race.store, race.times);
+  copy->flush();
+  EXPECT_FALSE(fs::exists(copy->file()));
+  appendTime(race.times, "1:00:00,00");
+  copy->update(*race.store, race.times);
+  copy->flush();
+  ASSERT_EQ(fileBytes(copy->file()), race.image());  // a whole image where none stood
 
   for (int i = 1; i <= 20; ++i) {
     appendTime(race.times, "1:00:00,00");
