@@ -94,7 +94,7 @@ void RunProgram(Program& program, std::span<const std::string_view> arguments) {
   SaveOnLostTerminal(program);
   Shutdown(program);
   if (program.quitRequested) {
-    RemoveRecoveryCopy(program);
+    EndRecoveryCopy(program);
   } else if (program.recovery) {
     UpdateRecoveryCopy(program);
     program.recovery->flush();
