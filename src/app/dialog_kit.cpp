@@ -113,8 +113,9 @@ ui::Event Dialog::editFocused() {
   const int start = startColumn_;
   startColumn_ = 0;
   auto& value = values_[static_cast<std::size_t>(active_)];
-  if (auto* text = std::get_if<std::span<char>>(&value)) return ui::editText(console_, field, *text, start);
-  if (auto* number = std::get_if<Number>(&value)) return ui::editNumber(console_, field, *number->value, start);
+  if (auto* text = std::get_if<std::span<char>>(&value)) return ui::editText(console_, field, *text, start, &endColumn_);
+  if (auto* number = std::get_if<Number>(&value))
+    return ui::editNumber(console_, field, *number->value, start, &endColumn_);
   return console_.nextEvent();
 }
 

@@ -13,6 +13,7 @@
 #include "printing/printing.h"
 #include "registration/record_search.h"
 #include "ui/keys.h"
+#include "merge/merge.h"
 
 namespace zrk {
 namespace {
@@ -117,6 +118,7 @@ void Finder::other(dialog::Dialog& d, const ui::Event& event) {
     d.console().waitForRelease();
     PrintIndexCard(program_);
   }
+  if (event.isKey(key::CtrlD)) DirectMergePrint(program_, DirectMergeOrder::TemplateFirst);
 }
 
 int Finder::search(int field) {
