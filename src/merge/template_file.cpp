@@ -23,7 +23,7 @@ std::string fileNameOf(const MergeTemplate& t) { return std::string(text(t.slotN
 TemplateLoad LoadMergeTemplate(Program& program) {
   const MessageContext context = program.messages();
   MergeTemplate& t = program.merge.tmpl;
-  const platform::MappedPath path = platform::mapDosPath(fileNameOf(t));
+  const platform::MappedPath path = platform::mapDosPath(program.host.files, fileNameOf(t));
   FileBytes file;
   if (path.ok) file = readFileBytes(program.host.files, path.host, kTemplateFileMaxSize, context.errors);
   if (file.status == FileRead::CannotOpen) {
