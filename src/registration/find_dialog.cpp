@@ -119,7 +119,10 @@ void Finder::other(dialog::Dialog& d, const ui::Event& event) {
     d.console().waitForRelease();
     PrintIndexCard(program_);
   }
-  if (event.isKey(key::CtrlD)) DirectMergePrint(program_, DirectMergeOrder::TemplateFirst);
+  if (event.isKey(key::CtrlD) || event.isZone(kMergeZone)) {
+    d.console().waitForRelease();
+    DirectMergePrint(program_, DirectMergeOrder::TemplateFirst);
+  }
 }
 
 int Finder::search(int field) {
