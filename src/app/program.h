@@ -43,6 +43,7 @@ struct Program {
   RegistrationState registration;
   FinishState finish;
   PrintingState printing;
+  MergeState merge;
 
   platform::DateTime statusDate;  // the date the status line shows
   int currentYear = 1980;         // year of the program's date, for age classes
