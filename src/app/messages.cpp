@@ -12,10 +12,13 @@
 namespace zrk {
 namespace {
 
-// Lines 2..6 of a box; an empty text leaves its row blank.
+// Lines 2..6 of a box; an empty text leaves its row blank. A message shown
+// with a detail keeps lines detailFrom .. detailFrom + detailLines - 1 for it.
 struct Entry {
   int number;
   std::array<std::string_view, 5> lines;
+  int detailFrom = 0;
+  int detailLines = 0;
 };
 
 constexpr Entry kMessages[] = {
@@ -103,8 +106,9 @@ constexpr Entry kMessages[] = {
     {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
           "nicht mehr."_cp}},
     {64, {"Der Befehlsprozessor konnte nicht"_cp, "gestartet werden!"_cp}},
-    {65, {"Es wurde(n) %d Seite(n) nicht gedruckt!"_cp, {}, "Der Drucker hat sie beim Beenden nicht"_cp,
-          "mehr angenommen."_cp}},
+    {65, {"Die Sicherungskopie kann nicht in das"_cp, "Verzeichnis"_cp, {}, {}, "geschrieben werden!"_cp}, 4, 2},
+    {66, {"Die Meldungen sind nicht gespeichert."_cp, "Die Sicherungskopie bleibt erhalten:"_cp}, 4, 3},
+    {67, {"Beim Beenden hat der Drucker nicht mehr"_cp, "alle Seiten angenommen. Nicht gedruckt:"_cp}, 4, 1},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};
 
@@ -142,6 +146,8 @@ constexpr Entry kQuestions[] = {
           "unter einem Dateinamen gesichert!"_cp}},
     {22, {"Serienwertung durchführen?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
           "unter einem Dateinamen gesichert!"_cp}},
+    {23, {"Beenden von ZielbogenRangKontor?"_cp, {}, "ACHTUNG: Die Meldungen konnten nicht"_cp,
+          "gespeichert werden!"_cp}},
 };
 constexpr Entry kDefaultQuestion = {-1, {"Na nu -> klicken Sie < Abbruch > o. <ESC>"_cp}};
 
@@ -157,6 +163,8 @@ std::string_view lineOf(const Entry& entry, int line) {
 }
 
 constexpr ui::Rect kBox{20, 7, 65, 17};
+constexpr int kTextColumn = 23;
+constexpr std::size_t kTextWidth = 41;
 constexpr ui::Attr kPressedButton = 112;  // black on light grey
 constexpr int kButtonColumn = 23;
 constexpr int kMessageButtonRow = 15;
@@ -165,28 +173,20 @@ constexpr int kCancelColumn = kButtonColumn + button::kCancelOffset;
 
 void openBox(ui::Console& console, const Entry& entry, ui::Attr colour) {
   console.openWindow(kBox, ui::FrameStyle::DoubleHorizontal, colour, colour);
-  for (int line = 2; line <= 6; ++line) console.write(23, 7 + line, lineOf(entry, line), colour);
+  for (int line = 2; line <= 6; ++line) console.write(kTextColumn, 7 + line, lineOf(entry, line), colour);
 }
 
-void showMessage(const MessageContext& context, const Entry& entry) {
-  ui::Console& console = context.console;
-  const bool colour = console.colourDisplay();
-  const ui::Attr boxColour = dataScheme(context.settings.dataScheme).messageBox.on(colour);
-  if (context.settings.beepOn) console.tone(150, 75);
-  openBox(console, entry, boxColour);
-  console.write(kButtonColumn, kMessageButtonRow, button::kOk, boxColour);
-  constexpr int kInside = 0;
-  console.pushZones(ui::ZoneSet().add(kInside, {21, 8, 64, 16}));
-  for (;;) {
-    const ui::Event event = console.nextEvent();
-    if (event.isZone(kInside)) {
-      ShowPressedButton(console, kButtonColumn, kMessageButtonRow, button::kOk, kPressedButton);
-      break;
-    }
-    if (event.isKey(key::Enter) || event.isKey(key::Esc) || event.isKey(key::CtrlC)) break;
+// The detail broken onto the entry's detail lines; what does not fit is
+// cut off at the front, where a path holds what matters least.
+void writeDetail(ui::Console& console, const Entry& entry, std::string_view utf8, ui::Attr colour) {
+  const std::size_t room = kTextWidth * static_cast<std::size_t>(entry.detailLines);
+  std::string detail = cp437::fromUtf8(utf8);
+  if (detail.size() > room) detail = "..." + detail.substr(detail.size() - (room - 3));
+  for (int k = 0; k < entry.detailLines && !detail.empty(); ++k) {
+    const std::size_t from = kTextWidth * static_cast<std::size_t>(k);
+    if (from >= detail.size()) break;
+    console.write(kTextColumn, 7 + entry.detailFrom + k, std::string_view(detail).substr(from, kTextWidth), colour);
   }
-  console.popZones();
-  console.closeWindow();
 }
 
 }  // namespace
@@ -200,25 +200,38 @@ std::string_view messageLine(int number, int line) {
   return lineOf(lookup(kMessages, kDefaultMessage, number), line);
 }
 
+bool isMessageDetailLine(int number, int line) {
+  const Entry& entry = lookup(kMessages, kDefaultMessage, number);
+  return line >= entry.detailFrom && line < entry.detailFrom + entry.detailLines;
+}
+
 std::string_view questionLine(int number, int line) {
   return lineOf(lookup(kQuestions, kDefaultQuestion, number), line);
 }
 
-void MessageBox(const MessageContext& context, int number) {
-  showMessage(context, lookup(kMessages, kDefaultMessage, number));
-}
+void MessageBox(const MessageContext& context, int number) { MessageBox(context, number, {}); }
 
-void MessageBox(const MessageContext& context, int number, int count) {
+void MessageBox(const MessageContext& context, int number, std::string_view detail) {
+  ui::Console& console = context.console;
+  const bool colour = console.colourDisplay();
+  const ui::Attr boxColour = dataScheme(context.settings.dataScheme).messageBox.on(colour);
+  if (context.settings.beepOn) console.tone(150, 75);
   const Entry& entry = lookup(kMessages, kDefaultMessage, number);
-  std::array<std::string, 5> lines;
-  Entry counted{number, {}};
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    lines[i] = entry.lines[i];
-    if (const std::size_t at = lines[i].find("%d"); at != std::string::npos)
-      lines[i].replace(at, 2, std::to_string(count));
-    counted.lines[i] = lines[i];
+  openBox(console, entry, boxColour);
+  writeDetail(console, entry, detail, boxColour);
+  console.write(kButtonColumn, kMessageButtonRow, button::kOk, boxColour);
+  constexpr int kInside = 0;
+  console.pushZones(ui::ZoneSet().add(kInside, {21, 8, 64, 16}));
+  for (;;) {
+    const ui::Event event = console.nextEvent();
+    if (event.isZone(kInside)) {
+      ShowPressedButton(console, kButtonColumn, kMessageButtonRow, button::kOk, kPressedButton);
+      break;
+    }
+    if (event.isKey(key::Enter) || event.isKey(key::Esc) || event.isKey(key::CtrlC)) break;
   }
-  showMessage(context, counted);
+  console.popZones();
+  console.closeWindow();
 }
 
 bool AskYesNo(const MessageContext& context, int number) {

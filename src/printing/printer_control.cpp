@@ -91,7 +91,7 @@ void FinishPrinting(Program& program) {
   } else {
     unprinted = printer.finish();
   }
-  if (unprinted > 0) MessageBox(program.messages(), msg::PagesNotPrinted, unprinted);
+  if (unprinted > 0) MessageBox(program.messages(), msg::PagesNotPrinted, std::to_string(unprinted) + " Seite(n)");
 }
 
 }  // namespace zrk

@@ -100,7 +100,7 @@ void EndCondensedPrint(Program& program);
 
 // At the end of the program: what still waits for the printer (the times
 // gathered into a page) is handed over within a few seconds, with the busy
-// notice; the pages that could not be are counted in message 65.
+// notice; the pages that could not be are counted in message 67.
 void FinishPrinting(Program& program);
 
 

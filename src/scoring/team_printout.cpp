@@ -39,7 +39,8 @@ void printTable(Program& program, TeamMode mode, TeamSex sex) {
   const TeamRanking ranking = RankTeams(program.store, BuildTeamTable(program.store, mode, seconds), sex);
   const std::span<const RankedTeam> teams = ranking.listed();
   std::size_t next = 0;
-  for (;;) {
+  for (int page = 1;; ++page) {
+    BeginPrintJob(program, "Mannschaften", page);
     printPageHead(program, mode, sex);
     for (int onPage = 0; onPage < kTeamsPerPage && next < teams.size(); ++onPage, ++next)
       PrintText(program, TeamLines(program.store, teams[next], mode, TeamOutput::Printer));

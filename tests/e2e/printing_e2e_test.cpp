@@ -433,7 +433,8 @@ TEST_F(PrintingWithSchedulerE2E, QuittingWithTimesThatCouldNotBePrintedSaysHowMa
   ASSERT_TRUE(app.sendKeys({"C-c"}));
   ASSERT_TRUE(app.waitForText("Beenden von ZielbogenRangKontor?")) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitForText("Es wurde(n) 1 Seite(n) nicht gedruckt!", -1, 6000ms)) << app.dump();
+  ASSERT_TRUE(app.waitForText("alle Seiten angenommen. Nicht gedruckt:", -1, 6000ms)) << app.dump();
+  EXPECT_TRUE(app.waitForText("1 Seite(n)", 11)) << app.dump();
   EXPECT_LT(Clock::now() - start, 5000ms);
   ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitForExit()) << app.dump();

@@ -197,7 +197,7 @@ TEST(FinishPrinting, WhatStillWaitsGoesWithTheBusyNoticeAndWhatCouldNotIsCounted
     EXPECT_EQ(t.backend.everShown(32, 12, "Drucke Restseiten!"), c.notice) << c.unprinted;
     EXPECT_EQ(t.messages(), c.messages);
     if (c.unprinted > 0) {
-      EXPECT_TRUE(t.backend.everShown(23, 9, "Es wurde(n) 3 Seite(n) nicht gedruckt!"));
+      EXPECT_TRUE(t.backend.everShown(23, 11, "3 Seite(n)"));
     }
   }
 }

@@ -136,7 +136,7 @@ TEST(LinkEventFile, DuplicatesGoToThePrinterEvenWhenItIsNotReadyButWithoutHeadOr
   EXPECT_EQ(job.find("Folgende"), std::string::npos);
   EXPECT_EQ(job.find('\f'), std::string::npos);
   EXPECT_NE(job.find("Neu, Ole"), std::string::npos);
-  EXPECT_TRUE(l.t.fake.printer.pending.empty());  // nothing waits for the next print
+  EXPECT_TRUE(l.t.fake.printer.pending().empty());  // nothing waits for the next print
 }
 
 TEST(LinkEventFile, FilesThatMayNotBeLinkedChangeNothing) {

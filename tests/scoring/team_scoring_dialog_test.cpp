@@ -164,11 +164,11 @@ TEST(TeamScoringDialog, APrinterFaultOnAPageIsShownAndThePrintGoesOn) {
   TeamDialog d;
   d.mensTeams(18);
   d.t.fake.printer.failEnd = true;
-  // OK; question 12 OK; message 12 closed; question 8 OK; message 12 closed; question 13 Abbruch.
+  // OK; question 12 OK; message 38 closed; question 8 OK; message 38 closed; question 13 Abbruch.
   d.t.backend.keys({key::Enter, key::Enter, key::Enter, key::Enter, key::Enter, key::Esc});
   TeamScoringDialog(d.t.program());
   EXPECT_TRUE(d.t.scriptUsedExactly());
-  EXPECT_EQ(d.t.messages(), (std::vector<int>{12, 12}));
+  EXPECT_EQ(d.t.messages(), (std::vector<int>{msg::PrinterNotReady, msg::PrinterNotReady}));
   EXPECT_EQ(d.t.questions(), (std::vector<int>{12, 8, 13}));
 }
 

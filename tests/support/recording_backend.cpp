@@ -19,26 +19,15 @@ constexpr int kHighestNumber = 99;
 
 using LineOf = std::string_view (*)(int number, int line);
 
-// A catalogue line as shown: its "%d" (a count) stands for any digits.
-bool showsLine(const std::string& shown, std::string_view catalogue) {
-  const std::size_t count = catalogue.find("%d");
-  std::string expected(catalogue.substr(0, count));
-  if (count == std::string_view::npos) {
-    expected.resize(kTextWidth, ' ');
-    return shown == expected;
-  }
-  if (shown.compare(0, count, expected) != 0) return false;
-  std::size_t after = count;
-  while (after < shown.size() && shown[after] >= '0' && shown[after] <= '9') ++after;
-  if (after == count) return false;
-  std::string rest(catalogue.substr(count + 2));
-  rest.resize(kTextWidth - after, ' ');
-  return shown.substr(after) == rest;
-}
-
+// A message's detail lines show the name it was shown with: they are not
+// compared.
 bool showsLines(const ui::Screen& screen, LineOf lineOf, int number) {
-  for (int line = 2; line <= 6; ++line)
-    if (!showsLine(screen.text(kTextColumn, 7 + line, kTextWidth), lineOf(number, line))) return false;
+  for (int line = 2; line <= 6; ++line) {
+    if (lineOf == messageLine && isMessageDetailLine(number, line)) continue;
+    std::string expected(lineOf(number, line));
+    expected.resize(kTextWidth, ' ');
+    if (screen.text(kTextColumn, 7 + line, kTextWidth) != expected) return false;
+  }
   return true;
 }
 
