@@ -13,6 +13,7 @@
 #include "platform/cups_printer.h"
 #include "app/program.h"
 #include "app/recovery_copy.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "ui/console.h"
 #include "ui/terminal_backend.h"
@@ -20,6 +21,8 @@
 int main(int argc, char** argv) {
   using namespace zrk;
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  // --help, --version and --export run without a terminal.
+  if (const auto status = RunCommandLineOption(arguments, stdout, stderr)) return *status;
 
   std::string error;
   auto backend = ui::makeTerminalBackend(error);

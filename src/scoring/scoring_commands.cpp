@@ -7,7 +7,6 @@ constexpr CommandRow kRows[] = {
     {.code = cmd::Link, .need = Need::RoomForLink, .grey = MenuGrey::RoomForLink},
     {.code = cmd::Series, .need = Need::Records, .grey = MenuGrey::Placed},
     {.code = cmd::TeamResult, .need = Need::Placed, .grey = MenuGrey::Placed},
-    {.code = cmd::ExportTeams, .need = Need::Placed, .grey = MenuGrey::Placed},
 };
 
 }  // namespace
