@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "app/dialog_kit.h"
 #include "app/entry_screen.h"
 #include "app/messages.h"
 #include "app/program.h"
@@ -12,36 +13,40 @@
 #include "platform/dos_path.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
 
-constexpr ui::Rect kWindow{1, 4, 78, 15};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
-
 constexpr std::size_t kYearDigits = 2;
 constexpr std::size_t kRunCodeLength = 6;
 
+// The title, year and run code are typed over what stands there.
 enum FieldId : int { kTitle, kYear, kRunCode, kPrefix, kFieldCount };
-
-constexpr std::array<ui::Field, kFieldCount> kFields = {{
-    {4, 8, 72, kDialogColour, ui::InputKind::Text},
-    {13, 11, static_cast<int>(kYearDigits), kDialogColour, ui::InputKind::Digits},
-    {36, 11, static_cast<int>(kRunCodeLength), kDialogColour, ui::InputKind::FileName},
-    {69, 11, 3, kDialogColour, ui::InputKind::Text},
+constexpr auto kOverwrite = dialog::EditMode::Overwrite;
+constexpr std::array<dialog::FieldSpec, kFieldCount> kFields = {{
+    {{4, 8, 72, kDialogColour, ui::InputKind::Text}, key::alt('T'), kOverwrite},
+    {{13, 11, static_cast<int>(kYearDigits), kDialogColour, ui::InputKind::Digits}, key::alt('J'), kOverwrite},
+    {{36, 11, static_cast<int>(kRunCodeLength), kDialogColour, ui::InputKind::FileName}, key::alt('L'), kOverwrite},
+    {{69, 11, 3, kDialogColour, ui::InputKind::Text}, key::alt('A'), kOverwrite},
 }};
-constexpr std::array<int, kFieldCount> kHotKeys = {key::alt('T'), key::alt('J'), key::alt('L'), key::alt('A')};
+constexpr std::array<dialog::Text, 4> kTexts = {{
+    {3, 6, "Titel der Laufveranstaltung:"_cp},
+    {3, 8, "["},
+    {76, 8, "]"},
+    {6, 11, "Jahr: [  ]; Laufbezeichnung: [      ]; Altersklassen-Vorsatz: [   ]."_cp},
+}};
 constexpr std::array<ui::Point, kFieldCount> kHotLetters = {{{3, 6}, {6, 11}, {18, 11}, {45, 11}}};
-
-constexpr int kButtonRow = 14;
-constexpr int kOkColumn = 53;
-constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
-
-// Zones 0..3 are the fields.
-enum ZoneId : int { kOkZone = kFieldCount, kCancelZone };
-
-ui::ZoneSet dialogZones() { return DialogZones(kFields, kOkZone, kOkColumn, kButtonRow); }
+constexpr std::array<int, 1> kDividers = {13};
+constexpr std::array<dialog::FocusKey, 1> kFocusKeys = {{{key::Tab, dialog::Focus::Next}}};
+constexpr auto kButtons = dialog::OkCancel(53, 14);
+constexpr dialog::Layout kLayout{.window = {1, 4, 78, 15},
+                                 .frame = ui::FrameStyle::DoubleVertical,
+                                 .texts = kTexts,
+                                 .hotLetters = kHotLetters,
+                                 .dividers = kDividers,
+                                 .fields = kFields,
+                                 .focusKeys = kFocusKeys,
+                                 .buttons = kButtons};
 
 std::string digitsOf(std::string_view text, std::size_t most) {
   std::string out;
@@ -50,30 +55,22 @@ std::string digitsOf(std::string_view text, std::size_t most) {
   return out;
 }
 
-class Titler {
+class Titler : public dialog::Rules {
  public:
-  explicit Titler(Program& program) : program_(program), console_(program.console), store_(program.store) {}
+  explicit Titler(Program& program) : program_(program), store_(program.store) {}
   bool run();
 
  private:
-  static const ui::Field& field(int f) { return kFields[static_cast<std::size_t>(f)]; }
   std::span<char> slot(int f);
   void fillCopies();
-  void draw();
-  void showField(int f);
-  bool dropRefusedRunCode();
-  void handle(const ui::Event& event);
-  void press(int col, std::string_view label);
+  bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event& event, dialog::Exit exit) override;
+  bool confirm(dialog::Dialog&) override { return confirmed_ = nameTheEvent(); }
   bool nameTheEvent();
   void storeFields();
 
   Program& program_;
-  ui::Console& console_;
   EventStore& store_;
   std::string nameWhenOpened_;
-  int active_ = kTitle;
-  int startColumn_ = 0;
-  bool done_ = false;
   bool confirmed_ = false;
 };
 
@@ -85,11 +82,6 @@ std::span<char> Titler::slot(int f) {
     case kRunCode: return copy.LAUFBEZ;
     default: return copy.AKVORSATZ;
   }
-}
-
-void Titler::showField(int f) {
-  const std::span<char> s = slot(f);
-  ui::showText(console_.screen(), field(f), std::string_view(s.data(), s.size()));  // shown up to its NUL
 }
 
 // The copies start as the header stands now (a file opened since the last
@@ -105,19 +97,11 @@ bool Titler::run() {
   if (store_.previousFileName.empty()) store_.previousFileName = std::string(text(store_.header.DATEI));
   nameWhenOpened_ = std::string(text(store_.header.DATEI));
   fillCopies();
-  console_.setInsertMode(false);
-  console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-  console_.pushZones(dialogZones());
-  draw();
-  while (!done_) {
-    const ui::Event event = ui::editText(console_, field(active_), slot(active_), startColumn_);
-    startColumn_ = 0;
-    const bool cancels = event.isKey(key::Esc) || event.isKey(key::CtrlC) || event.isZone(kCancelZone);
-    if (active_ == kRunCode && dropRefusedRunCode() && !cancels) continue;
-    handle(event);
+  {
+    dialog::Dialog d(program_.console, kLayout);
+    for (int f = 0; f < kFieldCount; ++f) d.bind(f, slot(f));
+    d.run(*this);
   }
-  console_.popZones();
-  console_.closeWindow();
   if (confirmed_) {
     ShowEventName(program_);
     storeFields();
@@ -128,54 +112,16 @@ bool Titler::run() {
   return confirmed_;
 }
 
-void Titler::draw() {
-  ui::Screen& screen = console_.screen();
-  screen.write(3, 6, "Titel der Laufveranstaltung:"_cp, kDialogColour);
-  screen.write(3, 8, "[", kDialogColour);
-  screen.write(76, 8, "]", kDialogColour);
-  screen.write(6, 11, "Jahr: [  ]; Laufbezeichnung: [      ]; Altersklassen-Vorsatz: [   ]."_cp, kDialogColour);
-  for (const ui::Point& p : kHotLetters) screen.setAttr(p.col, p.row, kDialogHotColour);
-  for (int f = 0; f < kFieldCount; ++f) showField(f);
-  ui::drawDivider(screen, kButtonRow - 1, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
-}
-
 // A run code becomes part of a file name: what it cannot hold (wildcards,
 // a ".") is taken out, and the field is edited again so that the name used
-// is the one shown. True when something was taken out.
-bool Titler::dropRefusedRunCode() {
+// is the one shown. A cancel leaves at once.
+bool Titler::refuseLeaving(dialog::Dialog& d, int field, const ui::Event&, dialog::Exit exit) {
+  if (field != kRunCode) return false;
   const std::string kept = RunCodeFrom(text(store_.dialogCopy.LAUFBEZ));
   if (kept == text(store_.dialogCopy.LAUFBEZ)) return false;
   setText(store_.dialogCopy.LAUFBEZ, kept);
-  showField(kRunCode);
-  return true;
-}
-
-void Titler::handle(const ui::Event& event) {
-  if (event.type == ui::Event::Type::Zone && event.zone < kFieldCount) {
-    active_ = event.zone;
-    startColumn_ = event.col - field(active_).col;
-  } else if (event.isKey(key::Tab)) {
-    active_ = (active_ + 1) % kFieldCount;
-  } else if (event.isKey(key::Enter)) {
-    done_ = confirmed_ = nameTheEvent();
-  } else if (event.isZone(kOkZone)) {
-    press(kOkColumn, button::kOk);
-    done_ = confirmed_ = nameTheEvent();
-  } else if (event.isKey(key::Esc) || event.isKey(key::CtrlC)) {
-    done_ = true;
-  } else if (event.isZone(kCancelZone)) {
-    press(kCancelColumn, button::kCancel);
-    done_ = true;
-  } else {
-    for (int f = 0; f < kFieldCount; ++f)
-      if (event.isKey(kHotKeys[static_cast<std::size_t>(f)])) active_ = f;
-  }
-}
-
-void Titler::press(int col, std::string_view label) {
-  ShowPressedButton(console_, col, kButtonRow, label, kDialogHotColour);
-  console_.write(col, kButtonRow, label, kDialogColour);
+  d.showField(kRunCode);
+  return exit != dialog::Exit::Cancel;
 }
 
 // DATEI from year and run code; false (the dialog stays open) for an empty

@@ -6,6 +6,7 @@
 #include "core/event_file.h"
 #include "shell/event_file_commands.h"
 #include "base/text_slot.h"
+#include "app/dialog_kit.h"
 #include "app/file_dialog.h"
 #include "app/program_file_writer.h"
 #include "platform/dos_path.h"
@@ -14,39 +15,33 @@
 #include "base/cp437.h"
 #include "ui/keys.h"
 #include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
 
-constexpr ui::Rect kWindow{1, 4, 78, 19};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
-
 constexpr int kFieldWidth = 72;
-constexpr int kWorking = 0;
-constexpr int kBackup = 1;
-constexpr std::array<ui::Field, 2> kFields = {{
-    {4, 10, kFieldWidth, kDialogColour, ui::InputKind::Path},
-    {4, 15, kFieldWidth, kDialogColour, ui::InputKind::Path},
+enum FieldId : int { kWorking, kBackup, kFieldCount };
+constexpr std::array<dialog::FieldSpec, kFieldCount> kFields = {{
+    {{4, 10, kFieldWidth, kDialogColour, ui::InputKind::Path}, key::alt('A')},
+    {{4, 15, kFieldWidth, kDialogColour, ui::InputKind::Path}, key::alt('S')},
 }};
-
-constexpr int kButtonRow = 18;
-constexpr int kOkColumn = 53;
-constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
-
-
-enum ZoneId : int { kWorkingZone = kWorking, kBackupZone = kBackup, kOkZone, kCancelZone };
-
-ui::ZoneSet dialogZones() {
-  ui::ZoneSet zones;
-  for (const int zone : {kWorkingZone, kBackupZone}) {
-    const ui::Field& f = kFields[static_cast<std::size_t>(zone)];
-    zones.add(zone, {f.col, f.row, f.col + f.width - 1, f.row});
-  }
-  zones.add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
-      .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel));
-  return zones;
-}
+constexpr std::array<dialog::Text, 6> kTexts = {{
+    {3, 8, "LW\\Pfad Arbeitsverzeichnis:"_cp},
+    {3, 13, "LW\\Pfad Sicherheitskopie:"_cp},
+    {3, 10, "["}, {76, 10, "]"}, {3, 15, "["}, {76, 15, "]"},
+}};
+constexpr std::array<ui::Point, 2> kHotLetters = {{{11, 8}, {11, 13}}};
+constexpr std::array<int, 2> kDividers = {6, 17};
+constexpr std::array<dialog::FocusKey, 1> kFocusKeys = {{{key::Tab, dialog::Focus::Next}}};
+constexpr auto kButtons = dialog::OkCancel(53, 18);
+constexpr dialog::Layout kLayout{.window = {1, 4, 78, 19},
+                                 .frame = ui::FrameStyle::DoubleVertical,
+                                 .texts = kTexts,
+                                 .hotLetters = kHotLetters,
+                                 .dividers = kDividers,
+                                 .fields = kFields,
+                                 .focusKeys = kFocusKeys,
+                                 .buttons = kButtons};
 
 // Only a to z: the fields take the program's own upper-casing when left.
 std::string upperLatin(std::string_view text) {
@@ -59,117 +54,58 @@ std::string upperLatin(std::string_view text) {
 // A field holds 72 characters and room for the separator appended to them.
 using DirectoryText = TextSlot<kFieldWidth + 2>;
 
-class SaveAs {
+class SaveAs : public dialog::Rules {
  public:
-  explicit SaveAs(Program& program) : program_(program), console_(program.console) {}
+  explicit SaveAs(Program& program) : program_(program) {}
   void run();
 
  private:
-  void draw();
-  static const ui::Field& field(int f) { return kFields[static_cast<std::size_t>(f)]; }
   DirectoryText& slot(int f) { return fields_[static_cast<std::size_t>(f)]; }
-  void showField(int f) { ui::showText(console_.screen(), field(f), text(slot(f))); }
-  void appendSeparators();
-  void handle(const ui::Event& event);
-  void press(int col, std::string_view label);
-  void saveIntoActiveField();
+  bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event& event, dialog::Exit exit) override;
+  bool confirm(dialog::Dialog& d) override;
   bool checkAndSave();
 
   Program& program_;
-  ui::Console& console_;
-  std::array<DirectoryText, 2> fields_{};
-  int active_ = kWorking;
-  int startColumn_ = 0;
-  bool done_ = false;
+  std::array<DirectoryText, kFieldCount> fields_{};
 };
 
 void SaveAs::run() {
   setText(fields_[kWorking], upperLatin(program_.store.workingDirectory));
   setText(fields_[kBackup], upperLatin(text(program_.settings.backupDirectory)));
-  console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-  console_.pushZones(dialogZones());
-  draw();
-  while (!done_) {
-    const ui::Event event = ui::editText(console_, field(active_), slot(active_), startColumn_);
-    startColumn_ = 0;
-    if (!event.isKey(key::Esc)) appendSeparators();
-    handle(event);
-  }
-  console_.popZones();
-  console_.closeWindow();
-}
-
-void SaveAs::draw() {
-  ui::Screen& screen = console_.screen();
+  dialog::Dialog d(program_.console, kLayout);
+  d.bind(kWorking, slot(kWorking));
+  d.bind(kBackup, slot(kBackup));
+  d.open();
   std::string heading = "[";
   heading += text(program_.store.header.DATEI);
   heading += ".ZRK] speichern unter"_cp;
-  screen.write(3, 5, heading, kDialogColour);
-  ui::drawDivider(screen, 6, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  screen.write(3, 8, "LW\\Pfad Arbeitsverzeichnis:"_cp, kDialogColour);
-  screen.setAttr(11, 8, kDialogHotColour);
-  screen.write(3, 13, "LW\\Pfad Sicherheitskopie:"_cp, kDialogColour);
-  screen.setAttr(11, 13, kDialogHotColour);
-  for (int f : {kWorking, kBackup}) {
-    const int row = field(f).row;
-    screen.write(3, row, "[", kDialogColour);
-    screen.write(76, row, "]", kDialogColour);
-    showField(f);
-  }
-  ui::drawDivider(screen, 17, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
+  d.screen().write(3, 5, heading, kDialogColour);
+  d.run(*this);
 }
 
-void SaveAs::appendSeparators() {
-  for (int f : {kWorking, kBackup}) {
-    setText(slot(f), platform::WithSeparator(text(slot(f))));
-    showField(f);
-  }
-}
-
-void SaveAs::handle(const ui::Event& event) {
-  if (event.isKey(key::Tab)) {
-    active_ = active_ == kWorking ? kBackup : kWorking;
-  } else if (event.isKey(key::alt('A'))) {
-    active_ = kWorking;
-  } else if (event.isKey(key::alt('S'))) {
-    active_ = kBackup;
-  } else if (event.isKey(key::Enter)) {
-    saveIntoActiveField();
-  } else if (event.isKey(key::Esc) || event.isKey(key::CtrlC)) {
-    done_ = true;
-  } else if (event.isZone(kWorkingZone) || event.isZone(kBackupZone)) {
-    active_ = event.isZone(kWorkingZone) ? kWorking : kBackup;
-    startColumn_ = event.col - field(active_).col;
-  } else if (event.isZone(kOkZone)) {
-    press(kOkColumn, button::kOk);
-    saveIntoActiveField();
-  } else if (event.isZone(kCancelZone)) {
-    press(kCancelColumn, button::kCancel);
-    done_ = true;
-  }
-}
-
-void SaveAs::press(int col, std::string_view label) {
-  ShowPressedButton(console_, col, kButtonRow, label, kDialogHotColour);
-  console_.write(col, kButtonRow, label, kDialogColour);
+// Every way out of a field but ESC ends both directories in a separator.
+bool SaveAs::refuseLeaving(dialog::Dialog& d, int, const ui::Event& event, dialog::Exit) {
+  if (event.isKey(key::Esc)) return false;
+  for (int f : {kWorking, kBackup}) setText(slot(f), platform::WithSeparator(text(slot(f))));
+  d.showFields();
+  return false;
 }
 
 // The working-directory field moves the event; the backup field writes a
 // copy and leaves the working directory and the settings where they were.
-void SaveAs::saveIntoActiveField() {
+bool SaveAs::confirm(dialog::Dialog& d) {
   EventStore& store = program_.store;
-  if (active_ == kWorking) {
+  if (d.focus() == kWorking) {
     store.workingDirectory = std::string(text(fields_[kWorking]));
-    done_ = checkAndSave();
-    return;
+    return checkAndSave();
   }
   setText(program_.settings.backupDirectory, text(fields_[kBackup]));
   const std::string kept = store.workingDirectory;
   store.workingDirectory = std::string(text(fields_[kBackup]));
-  done_ = checkAndSave();
+  const bool saved = checkAndSave();
   store.workingDirectory = kept;
   setText(program_.settings.lastSaveDirectory, kept);
+  return saved;
 }
 
 bool SaveAs::checkAndSave() {
