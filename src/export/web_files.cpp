@@ -1,5 +1,7 @@
 #include "export/web_files.h"
 
+#include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,7 +52,7 @@ constexpr std::string_view kStyle =
 class Page {
  public:
   void add(std::string_view html) { html_ += html; }
-  void head(std::initializer_list<std::string_view> columns, std::initializer_list<bool> numeric) {
+  void head(std::initializer_list<std::string_view> columns, std::span<const bool> numeric) {
     add("<table>\n<thead><tr>");
     auto n = numeric.begin();
     for (const std::string_view c : columns) {
@@ -60,7 +62,7 @@ class Page {
     }
     add("</tr></thead>\n<tbody>\n");
   }
-  void row(std::initializer_list<std::string> cells, std::initializer_list<bool> numeric) {
+  void row(std::initializer_list<std::string> cells, std::span<const bool> numeric) {
     add("<tr>");
     auto n = numeric.begin();
     for (const std::string& c : cells) {
@@ -83,7 +85,7 @@ class Page {
 
 void resultList(Page& page, const EventStore& store, const std::string& prefix) {
   page.add("<section id=\"ergebnisliste\">\n<h2>Ergebnisliste</h2>\n");
-  constexpr auto numeric = {true, false, false, false, false, true, false, true};
+  constexpr std::array<bool, 8> numeric = {true, false, false, false, false, true, false, true};
   page.head({"Platz", "Name", "Vorname", "Verein", "Zeit", "Jg", "Klasse", "Kl.-Rang"}, numeric);
   for (const int k : RecordsByPlace(store)) {
     const ParticipantRecord& r = store.record(k);
@@ -97,7 +99,7 @@ void resultList(Page& page, const EventStore& store, const std::string& prefix) 
 
 void classLists(Page& page, const EventStore& store, const std::string& prefix) {
   page.add("<section id=\"altersklassen\">\n<h2>Altersklassen</h2>\n");
-  constexpr auto numeric = {true, false, false, false, false, true};
+  constexpr std::array<bool, 6> numeric = {true, false, false, false, false, true};
   int openClass = 0;
   for (const int k : RecordsByClassRank(store)) {
     const ParticipantRecord& r = store.record(k);
@@ -124,7 +126,7 @@ void teamResults(Page& page, const EventStore& store, TeamSex sex) {
     page.add(men ? "<p>Es konnte keine Herren-Mannschaft zugeordnet werden!</p>\n"
                  : "<p>Es konnte keine Damen-Mannschaft zugeordnet werden!</p>\n");
   } else {
-    constexpr auto numeric = {true, false, true, false};
+    constexpr std::array<bool, 4> numeric = {true, false, true, false};
     page.head({"Platz", "Verein", "Gesamtzeit", "Mitglieder"}, numeric);
     for (const RankedTeam& team : ranking.listed()) {
       TimeText total{};

@@ -65,9 +65,9 @@ int fail(std::FILE* err, std::string_view reason) {
   return 1;
 }
 
-int usageError(std::FILE* err, std::string_view what, std::string_view argument = {}) {
-  std::fprintf(err, "zrk: %.*s%.*s\n\n%.*s", static_cast<int>(what.size()), what.data(),
-               static_cast<int>(argument.size()), argument.data(), static_cast<int>(kUsage.size()), kUsage.data());
+int usageError(std::FILE* err, std::string_view what, std::string_view argument = "") {
+  const std::string line = "zrk: " + std::string(what) + std::string(argument) + "\n\n" + std::string(kUsage);
+  std::fputs(line.c_str(), err);
   return 2;
 }
 

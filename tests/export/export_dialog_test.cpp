@@ -45,7 +45,7 @@ struct ExportCase {
     return cp437::toUtf8(t.backend.lastFrame().text(col, row, length));
   }
   std::optional<std::string> file(std::string_view relative) const { return t.dir.readFile(relative); }
-  std::string expected(ExportKind kind) const {
+  std::string expected(ExportKind kind) {
     const platform::DateTime& d = t->statusDate;
     const auto file = ExportBytes(kind, t->store, {d.year, d.month, d.day});
     return file ? std::string(file->bytes.begin(), file->bytes.end()) : std::string("<none>");
@@ -61,7 +61,7 @@ TEST(ExportDialog, Layout) {
 
   EXPECT_EQ(d.shown(1, 6, 1), "╓");
   EXPECT_EQ(d.shown(78, 16, 1), "╜");
-  EXPECT_EQ(d.shown(3, 7, 43), "Ergebnisliste [26SILV.EGL] speichern unter");
+  EXPECT_EQ(d.shown(3, 7, 43), "Ergebnisliste [26SILV.EGL] speichern unter ");
   EXPECT_EQ(d.shown(1, 8, 3), "╟──");
   EXPECT_EQ(d.shown(78, 8, 1), "╢");
   EXPECT_EQ(d.shown(3, 10, 8), "LW\\Pfad:");

@@ -56,7 +56,9 @@ TEST(Readers, DbfOpensInDbview) {
   writeBytes(path, DbfFile(*threeRecords(), {2026, 3, 15}));
   const ReaderRun info = runReader("dbview -i -o '" + path.string() + "'");
   ASSERT_EQ(info.status, 0) << info.output;
-  EXPECT_NE(info.output.find("3"), std::string::npos) << info.output;
+  // The year byte counts from 1900: a table written in 2026 says 2026.
+  EXPECT_NE(info.output.find("Last update   : 03/15/2026"), std::string::npos) << info.output;
+  EXPECT_NE(info.output.find("Number of recs: 3"), std::string::npos) << info.output;
   const ReaderRun browse = runReader("dbview -b -t -d '|' '" + path.string() + "' | iconv -f CP437 -t UTF-8");
   ASSERT_EQ(browse.status, 0) << browse.output;
   const std::vector<std::string> expected = {
@@ -156,7 +158,7 @@ print('A4' if '@page{size:A4' in o.style.replace(' ', '') else 'NO A4')
 
 TEST(Readers, ResultsPageParsesIntoItsTables) {
   auto store = storeOf({
-      {.STNR = 3, .NAME = "<b>Ärger & \"Söhne\"</b>", .VORNAME = "Ede", .PLATZ = 2, .KL_IDX = 5, .KLPLATZ = 2,
+      {.STNR = 3, .NAME = "<b>Ärger&\"Söhne\"</b>", .VORNAME = "Ede", .PLATZ = 2, .KL_IDX = 5, .KLPLATZ = 2,
        .KLASSE = "M 40", .VEREIN = "TV 'Eiche'", .ZEIT = "0:44:00", .JG = 1980, .MA = 4},
       {.STNR = 1, .NAME = "Adler", .VORNAME = "Tom", .PLATZ = 1, .KL_IDX = 5, .KLPLATZ = 1, .KLASSE = "M 40",
        .VEREIN = "TV 'Eiche'", .ZEIT = "0:40:00", .JG = 1981, .MA = 4},
@@ -166,7 +168,7 @@ TEST(Readers, ResultsPageParsesIntoItsTables) {
       {.STNR = 4, .NAME = "Cox", .VORNAME = "Al", .PLATZ = 4, .KL_IDX = 5, .KLPLATZ = 3, .KLASSE = "M 40",
        .VEREIN = "LG", .ZEIT = "0:51:00", .JG = 1982, .MA = 4},
   });
-  setText(store->header.TITEL, cp437::fromUtf8("Lauf <um> den \"See\" & mehr"));
+  setText(store->header.TITEL, cp437::fromUtf8("<b>Ärger & \"Söhne\"</b> <script>x</script>"));
   TempWorkDir dir;
   const auto path = dir.path() / "26SILV.HTML";
   writeBytes(path, ResultsPage(*store));
@@ -174,26 +176,26 @@ TEST(Readers, ResultsPageParsesIntoItsTables) {
   ASSERT_EQ(run.status, 0) << run.output;
   const std::vector<std::string> expected = {
       "CHARSET utf-8",
-      "TITLE Lauf <um> den \"See\" & mehr",
-      "H1 Lauf <um> den \"See\" & mehr",
+      "TITLE <b>Ärger & \"Söhne\"</b> <script>x</script>",
+      "H1 <b>Ärger & \"Söhne\"</b> <script>x</script>",
       "H2 Ergebnisliste",
       "ROW th:Platz|th:Name|th:Vorname|th:Verein|th:Zeit|th:Jg|th:Klasse|th:Kl.-Rang",
       "ROW 1.|Adler|Tom|TV 'Eiche'|0:40:00|1981|AKM 40|1",
-      "ROW 2.|<b>Ärger & \"Söhne\"</b>|Ede|TV 'Eiche'|0:44:00|1980|AKM 40|2",
+      "ROW 2.|<b>Ärger&\"Söhne\"</b>|Ede|TV 'Eiche'|0:44:00|1980|AKM 40|2",
       "ROW 3.|Berg|Ina||0:50:00|1994|AKW 30|1",
       "ROW 4.|Cox|Al|LG|0:51:00|1982|AKM 40|3",
       "H2 Altersklassen",
       "H3 AKM 40",
       "ROW th:Rang|th:Name|th:Vorname|th:Verein|th:Zeit|th:Jg",
       "ROW 1.|Adler|Tom|TV 'Eiche'|0:40:00|1981",
-      "ROW 2.|<b>Ärger & \"Söhne\"</b>|Ede|TV 'Eiche'|0:44:00|1980",
+      "ROW 2.|<b>Ärger&\"Söhne\"</b>|Ede|TV 'Eiche'|0:44:00|1980",
       "ROW 3.|Cox|Al|LG|0:51:00|1982",
       "H3 AKW 30",
       "ROW th:Rang|th:Name|th:Vorname|th:Verein|th:Zeit|th:Jg",
       "ROW 1.|Berg|Ina||0:50:00|1994",
       "H2 Mannschaftenwertung Herren (Zeit)",
       "ROW th:Platz|th:Verein|th:Gesamtzeit|th:Mitglieder",
-      "ROW 1.|TV 'Eiche'|2:15:00|Adler 0:40:00; <b>Ärger & \"Söhne\"</b> 0:44:00; Cox 0:51:00",
+      "ROW 1.|TV 'Eiche'|2:15:00|Adler 0:40:00; <b>Ärger&\"Söhne\"</b> 0:44:00; Cox 0:51:00",
       "H2 Mannschaftenwertung Damen (Zeit)",
       "P Es konnte keine Damen-Mannschaft zugeordnet werden!",
       "A4",
