@@ -36,7 +36,7 @@ ExportWrite WriteExportToDirectory(ExportKind kind, const EventStore& store, Cal
   const std::filesystem::path dir = hostDirectory(directory);
   if (!isDirectory(dir)) {
     outcome.result = ExportWrite::Result::NoDirectory;
-    outcome.target = dir;
+    outcome.target = std::string(directory);
     return outcome;
   }
   const std::string name = std::string(text(store.header.DATEI)) + std::string(ExportKindOf(kind).extension);

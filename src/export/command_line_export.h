@@ -18,7 +18,7 @@ struct ExportWrite {
   };
   Result result = Result::NotWritten;
   int err = 0;                   // errno of the failure
-  std::filesystem::path target;  // the file (or, for NoDirectory, the directory)
+  std::filesystem::path target;  // the file (for NoDirectory: the directory as typed)
 };
 
 // Writes the kind's file for `store` to `directory` (UTF-8 as typed; a host

@@ -93,9 +93,10 @@ std::string readEvent(std::string_view typed, EventStore& store) {
   if (file.status != FileRead::Ok) {
     const int code = errors.take();
     const std::string why = code != platform::kNoCriticalError ? " (" + catalogueLine(code) + ")" : "";
-    return catalogueLine(msg::EventNotOpened) + " " + shown(path) + why;
+    return catalogueLine(msg::EventNotOpened) + " " + std::string(typed) + why;
   }
-  if (decodeEventFile(file.bytes, store) != EventFileRead::Ok) return catalogueLine(msg::UnknownFormat) + " " + shown(path);
+  if (decodeEventFile(file.bytes, store) != EventFileRead::Ok)
+    return catalogueLine(msg::UnknownFormat) + " " + std::string(typed);
   setText(store.header.DATEI, SplitEventPath(dosText).name);
   return {};
 }

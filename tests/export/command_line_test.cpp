@@ -22,12 +22,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Run {
+struct ProgramRun {
   int status = -1;
   std::string out, err;
 };
 
-std::string quoted(std::string_view s) {
+std::string shellQuoted(std::string_view s) {
   std::string q = "'";
   for (const char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return q + "'";
@@ -35,13 +35,13 @@ std::string quoted(std::string_view s) {
 
 // The binary in the current directory, no terminal: stdin from /dev/null,
 // no TERM.
-Run zrk(const std::vector<std::string>& arguments) {
+ProgramRun zrk(const std::vector<std::string>& arguments) {
   const char* binary = std::getenv("ZRK_BINARY");
-  std::string command = "env -u TERM " + quoted(binary != nullptr ? binary : "zrk");
-  for (const std::string& a : arguments) command += " " + quoted(a);
+  std::string command = "env -u TERM " + shellQuoted(binary != nullptr ? binary : "zrk");
+  for (const std::string& a : arguments) command += " " + shellQuoted(a);
   const fs::path err = fs::temp_directory_path() / ("zrk-cli-err-" + std::to_string(::getpid()));
-  const ReaderRun run = runReader(command + " </dev/null 2>" + quoted(err.string()) + " ; exit $?");
-  Run result;
+  const ReaderRun run = runReader(command + " </dev/null 2>" + shellQuoted(err.string()) + " ; exit $?");
+  ProgramRun result;
   result.status = WIFEXITED(run.status) ? WEXITSTATUS(run.status) : -1;
   // runReader folds stderr in: here stderr went to its own file first.
   result.out = run.output;
@@ -90,12 +90,12 @@ struct EventFileCase {
 
 TEST(CommandLine, HelpAndVersionRunWithoutATerminal) {
   TempWorkDir dir;
-  const Run version = zrk({"--version"});
+  const ProgramRun version = zrk({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "ZielbogenRangKontor 2.01\n");
   EXPECT_EQ(version.err, "");
 
-  const Run help = zrk({"--help"});
+  const ProgramRun help = zrk({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_TRUE(help.out.starts_with("Aufruf:\n")) << help.out;
   EXPECT_NE(help.out.find("zrk --export ART LAUF.ZRK [VERZEICHNIS]"), std::string::npos);
@@ -121,7 +121,7 @@ TEST(CommandLine, UsageErrorsEndWithStatusTwo) {
   };
   for (const auto& k : cases) {
     SCOPED_TRACE(k.firstLine);
-    const Run run = zrk(k.arguments);
+    const ProgramRun run = zrk(k.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(run.err.starts_with(std::string(k.firstLine) + "\n\nAufruf:\n")) << run.err;
@@ -144,7 +144,7 @@ TEST(CommandLine, EveryKindWritesTheBytesOfItsExport) {
     EventFileCase c;
     fs::create_directory(c.dir.path() / "web");
     c.dir.writeFile("ZRK.INI", "settings as they were");
-    const Run run = zrk({"--export", k.kind, "26silv.zrk", "web"});
+    const ProgramRun run = zrk({"--export", k.kind, "26silv.zrk", "web"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.out, "");
@@ -160,7 +160,7 @@ TEST(CommandLine, EveryKindWritesTheBytesOfItsExport) {
 TEST(CommandLine, ExportGoesToTheCurrentDirectoryAndReplacesAnOldFile) {
   EventFileCase c;
   c.dir.writeFile("26silv.csv", "old");
-  const Run run = zrk({"--export", "csv", (c.dir.path() / "26SILV.ZRK").string()});
+  const ProgramRun run = zrk({"--export", "csv", (c.dir.path() / "26SILV.ZRK").string()});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(c.dir.readFile("26silv.csv"), c.expected(ExportKind::Csv)) << "the old file, found in any case";
   EXPECT_EQ(listing(c.dir.path()), (std::vector<std::string>{"26SILV.ZRK", "26silv.csv"}));
@@ -197,7 +197,7 @@ TEST(CommandLine, FailuresEndWithStatusOneAndAReason) {
     EventFileCase c;
     if (k.prepare) k.prepare(c);
     const std::vector<std::string> before = listing(c.dir.path());
-    const Run run = zrk(k.arguments);
+    const ProgramRun run = zrk(k.arguments);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "zrk: " + k.reason + "\n");
@@ -210,7 +210,7 @@ TEST(CommandLine, AnExportIntoADirectoryItMayNotWriteFails) {
   EventFileCase c;
   fs::create_directory(c.dir.path() / "zu");
   fs::permissions(c.dir.path() / "zu", fs::perms::owner_read | fs::perms::owner_exec);
-  const Run run = zrk({"--export", "sdf", "26SILV.ZRK", "zu"});
+  const ProgramRun run = zrk({"--export", "sdf", "26SILV.ZRK", "zu"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, "zrk: Die Datei zu/26SILV.SDF konnte nicht geschrieben werden: keine Schreibberechtigung.\n");
   EXPECT_TRUE(fs::is_empty(c.dir.path() / "zu"));
