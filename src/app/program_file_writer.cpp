@@ -35,7 +35,7 @@ FileWritten WriteProgramFile(const MessageContext& context, const platform::Disk
   // A failure that is no device error (no permission in the directory, say)
   // still says that nothing was saved.
   if (!target.ok || !out.create(target.host)) {
-    reportFailure(context, file.failMessage);
+    reportFailure(context, file.quietWhenNotCreated ? 0 : file.failMessage);
     return FileWritten::NotCreated;
   }
   std::optional<BusyNotice> notice;

@@ -25,6 +25,9 @@ struct ProgramFile {
   std::string_view busyText;       // the notice while the file is written; empty for none
   int failMessage = 0;             // when the file cannot be created or written; 0 for none
   std::uint32_t spaceNeeded = 0;   // 0: no free-space check
+  // A file that cannot be created shows only a pending device error, not
+  // failMessage (failMessage still follows a failure after the head).
+  bool quietWhenNotCreated = false;
 };
 
 enum class FileWritten {

@@ -121,7 +121,11 @@ class ByteWriter {
  private:
   void put(const std::uint8_t* p, std::size_t n) {
     if (grow_) {
-      grow_->insert(grow_->end(), p, p + n);
+      // resize then copy: GCC 12 at -O3 misreads insert() after reserve()
+      // as an overflow, and this says the same without the detour.
+      const std::size_t at = grow_->size();
+      grow_->resize(at + n);
+      std::copy_n(p, n, grow_->begin() + static_cast<std::ptrdiff_t>(at));
     } else if (fixed_.size() - pos_ >= n) {
       std::copy_n(p, n, fixed_.begin() + static_cast<std::ptrdiff_t>(pos_));
       pos_ += n;

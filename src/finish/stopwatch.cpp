@@ -193,7 +193,9 @@ void StartStopwatch(Program& program) {
 
 void ShowClock(Program& program) {
   ReadClock(program.host.clock, program.settings.stopwatchMode, program.timeText);
-  const std::string shown = "[" + std::string(text(program.timeText)) + "]";
+  std::string shown(1, '[');
+  shown.append(text(program.timeText));
+  shown.push_back(']');
   program.console.write(kClockColumn, kStatusRow, shown, program.statusColour());
 }
 

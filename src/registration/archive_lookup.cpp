@@ -16,6 +16,8 @@ namespace {
 constexpr int kMissTone1 = 100;
 constexpr int kMissTone2 = 200;
 constexpr int kMissToneMs = 75;
+constexpr int kRefusalTone = 150;
+constexpr int kRefusalToneMs = 75;
 
 constexpr char foldLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -49,16 +51,19 @@ std::optional<ParticipantRecord> FindInArchive(std::span<const std::uint8_t> ima
   return std::nullopt;
 }
 
-void TakeOverFromArchive(ParticipantRecord& edited, const ParticipantRecord& archived, int currentYear) {
+bool TakeOverFromArchive(ParticipantRecord& edited, const ParticipantRecord& archived, int currentYear) {
   setText(edited.VORNAME, text(archived.VORNAME));
   setText(edited.STRASSE, text(archived.STRASSE));
   setText(edited.ORT, text(archived.ORT));
   setText(edited.LAND, text(archived.LAND));
-  if (BirthYearValid(archived.JG, currentYear)) edited.JG = archived.JG;
+  const bool yearTaken = BirthYearValid(archived.JG, currentYear);
+  if (yearTaken) edited.JG = archived.JG;
   const char sex = archived.GESCHLECHT[0];
-  if (sex == 'M' || sex == 'W') setText(edited.GESCHLECHT, std::string_view(&sex, 1));
+  const bool sexTaken = sex == 'M' || sex == 'W';
+  if (sexTaken) setText(edited.GESCHLECHT, std::string_view(&sex, 1));
   setText(edited.KLASSE, text(archived.KLASSE));
   setText(edited.VEREIN, text(archived.VEREIN));
+  return yearTaken && sexTaken;
 }
 
 bool ArchiveLookup(Program& program, ParticipantRecord& record) {
@@ -80,7 +85,10 @@ bool ArchiveLookup(Program& program, ParticipantRecord& record) {
   const std::optional<ParticipantRecord> match = FindInArchive(file.bytes, record);
   if (!match) soundMiss(program);
   if (TakeCriticalError(context) || !match) return false;
-  TakeOverFromArchive(record, *match, program.currentYear);
+  // A field left as it was is a refusal like any other in the form: the
+  // tone makes the operator look at the year and the sex shown.
+  if (!TakeOverFromArchive(record, *match, program.currentYear) && program.settings.beepOn)
+    program.console.tone(kRefusalTone, kRefusalToneMs);
   return true;
 }
 

@@ -34,7 +34,8 @@ std::optional<ParticipantRecord> FindInArchive(std::span<const std::uint8_t> ima
 // sex letter other than "M" or "W" (only a damaged archive holds them) are
 // not taken: the record keeps its own, so it never carries a year the entry
 // form would refuse. STNR, MA, KRIT, ZEIT, PLATZ, KLPLATZ and KL-IDX stay.
-void TakeOverFromArchive(ParticipantRecord& edited, const ParticipantRecord& archived, int currentYear);
+// False when such a year or sex letter was left out.
+bool TakeOverFromArchive(ParticipantRecord& edited, const ParticipantRecord& archived, int currentYear);
 
 // Looks the record up in ARCHIV.ZRK and takes over the first match; true
 // when one was found. No archive: message 58. Nothing found: two tones when

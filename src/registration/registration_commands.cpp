@@ -36,7 +36,7 @@ void editEntry(Program& program, const CommandArgs& args) {
 constexpr CommandRow kRows[] = {
     {.code = cmd::NewEntries,
      .keys = {{{key::F(1)}, {key::alt('M')}}},
-     .need = Need::RoomForEntry,
+     // A full store still takes the key, to say so with message 20.
      .grey = MenuGrey::RoomForEntry,
      .run = newEntries,
      .refreshMenus = true},

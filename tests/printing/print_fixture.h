@@ -23,7 +23,10 @@ inline void setCommand(PrinterProfile& profile, int k, std::string_view name, st
   setText(c.name, cp437::fromUtf8(name));
   c.bytes.fill(kUnusedCommandByte);
   std::size_t i = 0;
-  for (const int b : bytes) c.bytes[i++] = static_cast<std::uint8_t>(b);
+  for (const int b : bytes) {
+    if (i == c.bytes.size()) break;
+    c.bytes[i++] = static_cast<std::uint8_t>(b);
+  }
 }
 
 // The commands the lists send, with bytes that show up in a marked job:

@@ -202,6 +202,40 @@ TEST(ArchiveLookup, AHitFillsTheRecordDerivesTheClassAndGoesOnToKrit) {
   EXPECT_EQ(t.console.windowDepth(), 0);
 }
 
+// A damaged archive entry whose year or sex letter is not taken over leaves
+// the form's own value standing: one refusal tone makes the operator look.
+TEST(ArchiveLookup, AFieldNotTakenOverSoundsTheRefusalTone) {
+  struct Case {
+    const char* name;
+    int jg;
+    const char* sex;
+    bool beepOn;
+    std::vector<ui::HeadlessBackend::Tone> tones;
+  };
+  const Case cases[] = {
+      {"year and sex taken: silence", 1950, "M", true, {}},
+      {"year 0 not taken", 0, "M", true, {{150, 75}}},
+      {"year in the future not taken", kYear + 1, "M", true, {{150, 75}}},
+      {"sex letter Q not taken", 1950, "Q", true, {{150, 75}}},
+      {"neither taken: one tone", 0, "X", true, {{150, 75}}},
+      {"beepOn off: silence", 0, "Q", false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t(kKeepFrames);
+    t.dir.writeFile("ARCHIV.ZRK", asFile(archiveImage({{"MEIER", "Hans", "Freiburg", c.jg, c.sex}})));
+    t.startUp();
+    t->settings.beepOn = c.beepOn;
+    std::vector<Input> script = typeUpToFirstName("Meier", "Ha", key::F(4));
+    script.push_back(K(key::Esc));
+    play(t.backend, script);
+    NewEntryForm(t.program());
+    EXPECT_EQ(t.backend.tones(), c.tones);
+    EXPECT_EQ(t.messages(), std::vector<int>{});
+    EXPECT_EQ(t.console.windowDepth(), 0);
+  }
+}
+
 TEST(ArchiveLookup, EditModeKeepsNumberTeamAndCriterionAndGoesToPlatz) {
   TestProgram t(kKeepFrames);
   t.dir.writeFile("archiv.zrk", asFile(archiveImage(kArchive)));  // found without regard to case

@@ -41,6 +41,22 @@ TEST(RegistrationCommands, F5FindsStrgODeletesF7Names) {
   EXPECT_EQ(t.console.windowDepth(), 0);
 }
 
+// With 900 records the new-entry keys say that the store is full.
+TEST(RegistrationCommands, NewEntriesInAFullStoreShowMessage20) {
+  for (const int newEntryKey : {key::F(1), key::alt('M')}) {
+    TestProgram t;
+    t.startUp();
+    setText(t->store.header.DATEI, "26VOLL");
+    for (int k = 1; k <= kMaxRecords; ++k) t.addRecord(k, "Voll");
+    RefreshMenuStates(t.program());
+    t.backend.key(newEntryKey).key(key::Enter);  // message 20, confirmed
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t.messages(), std::vector<int>{msg::StoreFull});
+    EXPECT_EQ(t->store.count, kMaxRecords);
+    EXPECT_EQ(t.console.windowDepth(), 0);
+  }
+}
+
 // The first entry of an empty, nameless event asks for its name first: a
 // cancelled title dialog starts no entries, a named event goes on to the form.
 TEST(RegistrationCommands, NewEntriesNameAnEmptyNamelessEventFirst) {

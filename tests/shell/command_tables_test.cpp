@@ -118,7 +118,7 @@ TEST(CommandTables, EachCommandRunsOnlyWhenItsConditionHolds) {
   };
   const Case cases[] = {
       {cmd::SaveAs, Need::Records},          {cmd::Link, Need::RoomForLink},
-      {cmd::Series, Need::Records},          {cmd::NewEntries, Need::RoomForEntry},
+      {cmd::Series, Need::Records},          {cmd::NewEntries, Need::Nothing},
       {cmd::EditEntry, Need::Current},       {cmd::DeleteEntry, Need::TwoRecords},
       {cmd::Find, Need::Records},            {cmd::Correction, Need::Placed},
       {cmd::IndexCard, Need::Records},       {cmd::Report, Need::Records},

@@ -12,7 +12,10 @@ std::vector<std::uint8_t> classRecord(std::string_view name, std::uint16_t minAg
   return r;
 }
 
-std::string nameInFile(int slot) { return (slot <= 29 ? "M" : "W") + std::to_string(slot); }
+std::string nameInFile(int slot) {
+  std::string name(slot <= 29 ? "M" : "W");
+  return name.append(std::to_string(slot));
+}
 
 std::vector<std::uint8_t> validClassFile() {
   std::vector<std::uint8_t> file;

@@ -19,9 +19,9 @@ void addFunctionKeys(Strings& s) {
       std::string value;
       if (f <= 4)
         value = m == 0 ? std::string("\x1bO") + char('P' + f - 1)
-                       : "\x1b[1;" + std::to_string(m) + char('P' + f - 1);
+                       : std::string("\x1b[1;").append(std::to_string(m)) + char('P' + f - 1);
       else
-        value = std::string("\x1b[") + kNumbers[f - 5] + (m == 0 ? "" : ";" + std::to_string(m)) + "~";
+        value = std::string("\x1b[") + kNumbers[f - 5] + (m == 0 ? std::string() : std::string(";").append(std::to_string(m))) + "~";
       s["kf" + std::to_string(n)] = value;
     }
   }
