@@ -36,8 +36,8 @@ void fill(TestProgram& t) {
     zrk::setText(r.VEREIN, "LG Stausee-Nord e.V."_cp);
     zrk::setText(r.ZEIT, ("1:" + std::to_string(10 + i % 50) + ":03,4").c_str());
     zrk::setText(r.KRIT, "A");
-    zrk::setText(r.GESCHLECHT, i % 2 == 0 ? "M" : "W");
     r.MA = static_cast<std::int16_t>(i % 99 + 1);
+    zrk::setText(r.GESCHLECHT, r.MA % 2 == 0 ? "M" : "W");
     r.JG = static_cast<std::int16_t>(1940 + i % 60);
     r.KL_IDX = static_cast<std::int16_t>(i % 58 + 1);
     zrk::setText(r.KLASSE, zrk::text(t->ageClasses.slots[static_cast<std::size_t>(r.KL_IDX)].name));
