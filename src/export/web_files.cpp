@@ -56,7 +56,7 @@ class Page {
     add("<table>\n<thead><tr>");
     auto n = numeric.begin();
     for (const std::string_view c : columns) {
-      add(*n++ ? "<th class=\"n\">" : "<th>");
+      add(*n++ ? "<th scope=\"col\" class=\"n\">" : "<th scope=\"col\">");
       add(c);
       add("</th>");
     }

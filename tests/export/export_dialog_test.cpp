@@ -12,6 +12,7 @@
 #include "app/command_table.h"
 #include "base/cp437.h"
 #include "shell/command_tables.h"
+#include "shell/event_file_commands.h"
 #include "support/fake_host.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
@@ -245,6 +246,27 @@ TEST(ExportDialog, ButtonsAreClicked) {
   ExportDialog(cancel.t.program(), ExportKind::Alpha);
   EXPECT_TRUE(cancel.t.scriptUsedExactly());
   EXPECT_FALSE(cancel.file("RENNEN/26SILV.APL"));
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+// From the menu bar: Alt_X opens the Export menu, "d" its dBase item.
+TEST(ExportDialog, TheExportMenuReachesTheDialog) {
+  TestProgram t;
+  t.addRecord(5, "Menü", 1);
+  t.name("26MENU");
+  SaveEventFile(t.program());
+  t->store.count = 0;
+  t.backend.key(key::alt('X')).type("d").key(key::Enter).key(key::CtrlC).key(key::Enter);
+  t.run({"26MENU.ZRK"});
+  const auto dbf = t.dir.readFile("26MENU.DBF");
+  ASSERT_TRUE(dbf.has_value());
+  EXPECT_EQ(dbf->size(), 513u + 140u);
+  EXPECT_EQ(dbf->substr(514, 5), "    5");
 }
 
 }  // namespace
