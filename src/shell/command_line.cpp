@@ -86,7 +86,9 @@ std::filesystem::path hostEventFile(std::string_view typed) {
 // Reads the event file into `store`; the reason why not, else empty.
 std::string readEvent(std::string_view typed, EventStore& store) {
   const std::string dosText = cp437::upper(cp437::fromUtf8(typed));
-  if (dosText.find(".ZRK") == std::string::npos) return catalogueLine(msg::NotAnEventFile);
+  // The name gives the exported file's name: ".ZRK" alone names no event.
+  const std::string name = SplitEventPath(dosText).name;
+  if (dosText.find(".ZRK") == std::string::npos || name.empty()) return catalogueLine(msg::NotAnEventFile);
   const std::filesystem::path path = hostEventFile(typed);
   platform::DeviceErrors errors;
   const FileBytes file = readFileBytes(path, kEventFileMaxSize, errors);
@@ -97,7 +99,7 @@ std::string readEvent(std::string_view typed, EventStore& store) {
   }
   if (decodeEventFile(file.bytes, store) != EventFileRead::Ok)
     return catalogueLine(msg::UnknownFormat) + " " + std::string(typed);
-  setText(store.header.DATEI, SplitEventPath(dosText).name);
+  setText(store.header.DATEI, name);
   return {};
 }
 

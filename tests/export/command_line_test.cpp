@@ -176,6 +176,8 @@ TEST(CommandLine, FailuresEndWithStatusOneAndAReason) {
       {{"--export", "egl", "26SILV.ZRK", "26SILV.ZRK"}, "Das Verzeichnis existiert nicht: 26SILV.ZRK"},
       {{"--export", "egl", "FEHLT.ZRK"}, "Die ZRK-Datei konnte nicht geöffnet werden! FEHLT.ZRK"},
       {{"--export", "egl", "26SILV.TXT"}, "Die zuladende Datei muß die Erweiterung *.ZRK besitzen!"},
+      {{"--export", "egl", ".ZRK"}, "Die zuladende Datei muß die Erweiterung *.ZRK besitzen!",
+       [](EventFileCase& c) { c.write(*c.store, ".ZRK"); }},
       {{"--export", "egl", "ALT.ZRK"}, "Datei besitzt ein unbekanntes Format! ALT.ZRK",
        [](EventFileCase& c) { c.dir.writeFile("ALT.ZRK", std::string("\x02", 1) + std::string(210, '\0')); }},
       {{"--export", "egl", "LEER.ZRK"}, "Die ZRK-Datei enthält keine Meldungen.",
