@@ -191,6 +191,34 @@ TEST(ExportDialog, TooLittleSpaceShowsMessage29AndStaysOpen) {
   }
 }
 
+TEST(ExportDialog, EachKindAsksForItsOwnSpace) {
+  // 20 records, 10 of them placed.
+  const struct {
+    ExportKind kind;
+    std::uint32_t needed;
+    const char* file;
+  } cases[] = {{ExportKind::Results, 80 * 20 + 200, "RENNEN/26SILV.EGL"},
+               {ExportKind::Alpha, 80 * 20 + 200, "RENNEN/26SILV.APL"},
+               {ExportKind::Teams, 10 / 3 * 320 + 1600, "RENNEN/26SILV.MAL"},
+               {ExportKind::Sdf, 145 * 20, "RENNEN/26SILV.SDF"},
+               {ExportKind::Dbf, 145 * 20 + 500, "RENNEN/26SILV.DBF"}};
+  for (const auto& c : cases) {
+    for (const bool enough : {false, true}) {
+      SCOPED_TRACE(testing::Message() << c.file << (enough ? " with room" : " one byte short"));
+      ExportCase d(20);
+      for (int k = 11; k <= 20; ++k) d.t->store.record(k).PLATZ = 0;
+      d.t->store.placed = 10;
+      d.t.fake.disk.available = enough ? c.needed : c.needed - 1;
+      d.t.backend.key(key::Enter);
+      if (!enough) d.t.backend.key(key::Enter).key(key::Esc);
+      ExportDialog(d.t.program(), c.kind);
+      EXPECT_TRUE(d.t.scriptUsedExactly());
+      EXPECT_EQ(d.t.messages(), enough ? std::vector<int>{} : std::vector<int>{29});
+      EXPECT_EQ(d.file(c.file).has_value(), enough);
+    }
+  }
+}
+
 TEST(ExportDialog, FailuresKeepTheDialogOpen) {
   // A drive that is not ready: its message, and the dialog waits again.
   ExportCase drive;
