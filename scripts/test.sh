@@ -7,11 +7,15 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 jobs=$(nproc)
+# On a shared machine the build and the tests hold back while the load is
+# above the number of cores, so that the timed end-to-end runs are not starved.
+build() { cmake --build "$1" -j"$jobs" -- -l"$jobs"; }
+run_tests() { ctest --test-dir "$1" --output-on-failure -j"$jobs" --test-load "$jobs"; }
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DZRK_WERROR=ON >/dev/null
-cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+build build
+run_tests build
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZRK_SANITIZE=ON -DZRK_WERROR=ON >/dev/null
-cmake --build build-sanitize -j"$jobs"
+build build-sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs"
+  run_tests build-sanitize
 echo "all tests passed"

@@ -7,6 +7,7 @@ namespace zrk::dialog {
 ui::ZoneSet ZonesOf(const Layout& layout) {
   ui::ZoneSet zones;
   for (std::size_t f = 0; f < layout.fields.size(); ++f) {
+    if (!layout.fields[f].clickable) continue;
     const ui::Field& field = layout.fields[f].field;
     zones.add(static_cast<int>(f), {field.col, field.row, field.col + field.width - 1, field.row});
   }
@@ -41,11 +42,12 @@ void Dialog::open() {
 
 void Dialog::draw() {
   ui::Screen& s = screen();
-  for (const Text& t : layout_.texts) s.write(t.col, t.row, t.text, layout_.colour);
+  for (const Box& b : layout_.boxes) ui::drawFrame(s, b.rect, b.style, layout_.colour);
+  for (const Text& t : layout_.texts) s.write(t.col, t.row, t.text, layout_.textColour);
   for (const ui::Point& p : layout_.hotLetters) s.setAttr(p.col, p.row, layout_.hotColour);
   for (const int row : layout_.dividers)
     ui::drawDivider(s, row, layout_.window.left, layout_.window.right, layout_.frame, layout_.colour);
-  for (const Button& b : layout_.buttons) s.write(b.col, b.row, b.label, layout_.colour);
+  for (const Button& b : layout_.buttons) s.write(b.col, b.row, b.label, layout_.buttonColour);
   showFields();
 }
 
@@ -79,7 +81,7 @@ void Dialog::focusField(int f, int startColumn) {
 
 void Dialog::press(const Button& b) {
   ShowPressedButton(console_, b.col, b.row, b.label, layout_.hotColour);
-  console_.write(b.col, b.row, b.label, layout_.colour);
+  console_.write(b.col, b.row, b.label, layout_.buttonColour);
 }
 
 // The edit mode a field declares is set when the focus comes to it, so that
@@ -150,7 +152,8 @@ void Dialog::run(Rules& rules) {
   open();
   done_ = false;
   while (!done_) {
-    const ui::Event e = editFocused();
+    event_ = editFocused();
+    const ui::Event& e = event_;
     const Intent intent = classify(e);
     if (!layout_.fields.empty() && rules.refuseLeaving(*this, active_, e, intent.exit)) continue;
     act(rules, e, intent);

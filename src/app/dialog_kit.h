@@ -69,10 +69,17 @@ struct Text {
   std::string_view text;  // CP437
 };
 
+// A framed box inside the window; its title is one of the texts.
+struct Box {
+  ui::Rect rect{};
+  ui::FrameStyle style = ui::FrameStyle::Single;
+};
+
 struct FieldSpec {
   ui::Field field;
   int hotKey = 0;  // the key that puts the focus here (0: none)
   EditMode mode = EditMode::Keep;
+  bool clickable = true;  // a click on it moves the focus there
 };
 
 enum class Focus { Next, Previous, To };
@@ -100,18 +107,22 @@ constexpr std::array<Button, 2> OkCancel(int col, int row) {
 struct Layout {
   ui::Rect window{};
   ui::FrameStyle frame = ui::FrameStyle::DoubleHorizontal;
+  std::span<const Box> boxes{};
   std::span<const Text> texts{};
   std::span<const ui::Point> hotLetters{};  // cells drawn in the hot colour
   std::span<const int> dividers{};          // rows of dividers across the window
   std::span<const FieldSpec> fields{};
   std::span<const FocusKey> focusKeys{};
   std::span<const Button> buttons{};
-  ui::Attr colour = kDialogColour;     // frame, inside, texts, buttons
+  ui::Attr colour = kDialogColour;        // frame, inside, boxes, dividers
+  ui::Attr textColour = kDialogColour;    // texts
+  ui::Attr buttonColour = kDialogColour;  // buttons
   ui::Attr hotColour = kDialogHotColour;  // hot letters, a pressed button
   bool shadow = true;
 };
 
-// Zone ids: field f is zone f, button b is zone kButtonZones + b, and the
+// Zone ids: field f is zone f (a field that is not clickable has none),
+// button b is zone kButtonZones + b, and the
 // dialog's own zones keep the ids it gives them (kOwnZones and above).
 inline constexpr int kButtonZones = 50;
 inline constexpr int kOwnZones = 100;
@@ -167,6 +178,8 @@ class Dialog {
   bool closed() const { return done_; }
 
   int focus() const { return active_; }
+  // The input the loop acts on now (its moment: when it arrived).
+  const ui::Event& event() const { return event_; }
   // Moves the focus to field f; the edit starts at startColumn within it.
   void focusField(int f, int startColumn = 0);
   void showField(int f);
@@ -196,6 +209,7 @@ class Dialog {
   const Layout& layout_;
   ui::ZoneSet ownZones_;
   std::vector<std::variant<std::monostate, std::span<char>, int*>> values_;
+  ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;
   int entered_ = -1;  // the field whose edit mode was last applied

@@ -101,6 +101,7 @@ constexpr Entry kMessages[] = {
           "geladen sein!"_cp}},
     {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
           "nicht mehr."_cp}},
+    {64, {"Der Befehlsprozessor konnte nicht"_cp, "gestartet werden!"_cp}},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};
 

@@ -38,7 +38,7 @@ enum Message : int {
   TimeLimit = 54, NoIdenticalParticipants = 55, AgeClassFileBad = 56, ArchiveNeedsUnplaced = 57,
   ArchiveMissing = 58, AgeClassNameLetter = 59, AgeRangeInvalid = 60, TimeNumberTooHigh = 61,
   ReassignNeedsPlacedFile = 62,
-  ClockNotSaved = 63,
+  ClockNotSaved = 63, ShellNotStarted = 64,
 };
 }  // namespace msg
 

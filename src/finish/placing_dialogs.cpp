@@ -1,8 +1,10 @@
 #include "finish/placing_dialogs.h"
 
+#include <array>
 #include <span>
 #include <string_view>
 
+#include "app/dialog_kit.h"
 #include "app/entry_screen.h"
 #include "app/messages.h"
 #include "app/program.h"
@@ -13,8 +15,6 @@
 #include "finish/left_entry_screen.h"
 #include "finish/stopwatch.h"
 #include "ui/keys.h"
-#include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
@@ -23,139 +23,136 @@ namespace {
 constexpr ui::Rect kWindow{45, 11, 75, 19};
 constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
 constexpr int kLabelColumn = 48;
-constexpr int kDividerRow = 17;
-constexpr int kCancelColumn = 61;
-constexpr int kCancelRow = 18;
+constexpr std::array<int, 1> kDividers = {17};
+constexpr std::array<dialog::Button, 1> kCancel = {{{61, 18, button::kCancel, dialog::Role::Cancel, 0}}};
+
+// The automatic window: the start number only; a click on it is no input.
+constexpr std::array<dialog::FieldSpec, 1> kAutoFields = {
+    {{{67, 14, 5, kDialogColour, ui::InputKind::Digits}, 0, dialog::EditMode::Keep, false}}};
+constexpr std::array<dialog::Text, 1> kAutoTexts = {{{kLabelColumn, 14, "Startnr. :        [     ]"}}};
+constexpr dialog::Layout kAutoLayout{.window = kWindow,
+                                     .frame = kFrame,
+                                     .texts = kAutoTexts,
+                                     .dividers = kDividers,
+                                     .fields = kAutoFields,
+                                     .buttons = kCancel};
+constexpr int kStatusZone = dialog::kOwnZones;
+
+// The manual window: start number and time.
+enum ManualField : int { kNumber, kTime };
+constexpr std::array<dialog::FieldSpec, 2> kManualFields = {{
+    {{62, 13, 5, kDialogColour, ui::InputKind::Digits}, key::alt('S')},
+    {{62, 15, 10, kDialogColour, ui::InputKind::Time}, key::alt('Z')},
+}};
+constexpr std::array<dialog::Text, 2> kManualTexts = {{
+    {kLabelColumn, 13, "Startnr. :   [     ]"},
+    {kLabelColumn, 15, "Zeit     :   [          ]"},
+}};
+constexpr std::array<ui::Point, 2> kManualHotLetters = {{{kLabelColumn, 13}, {kLabelColumn, 15}}};
+constexpr std::array<dialog::FocusKey, 3> kManualFocusKeys = {
+    {{key::Tab, dialog::Focus::Next}, {key::Down, dialog::Focus::Next}, {key::Up, dialog::Focus::Next}}};
+constexpr dialog::Layout kManualLayout{.window = kWindow,
+                                       .frame = kFrame,
+                                       .texts = kManualTexts,
+                                       .hotLetters = kManualHotLetters,
+                                       .dividers = kDividers,
+                                       .fields = kManualFields,
+                                       .focusKeys = kManualFocusKeys,
+                                       .buttons = kCancel};
 
 // Start numbers of five digits from 30000 on are refused.
 constexpr int kLowestTooHigh = 30000;
-
-enum Zone : int { kNumberZone, kTimeZone, kCancelZone, kStatusZone };
-
-constexpr ui::Field kAutoNumberField{67, 14, 5, kDialogColour, ui::InputKind::Digits};
-constexpr ui::Field kManualNumberField{62, 13, 5, kDialogColour, ui::InputKind::Digits};
-constexpr ui::Field kManualTimeField{62, 15, 10, kDialogColour, ui::InputKind::Time};
-
-// Empties TimeText, moves the entry screen left with the current record and
-// opens the window with its divider and button.
-void openPlacingWindow(Program& program) {
-  ui::Console& console = program.console;
-  clearText(program.timeText);
-  ShowEntryScreenLeft(program, program.store.current);
-  console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-  ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  console.write(kCancelColumn, kCancelRow, button::kCancel, kDialogColour);
-}
-
-// The entry screen back at its columns, with the last record placed.
-void closePlacingWindow(Program& program) {
-  program.console.popZones();
-  program.console.closeWindow();
-  ShowRecord(program, program.store.current, true);
-}
-
-ui::Rect cancelArea() { return ButtonArea(kCancelColumn, kCancelRow, button::kCancel); }
-
-// ESC, Strg_C and "< Abbruch >" close a placing window.
-bool closes(ui::Console& console, const ui::Event& e) {
-  if (e.isZone(kCancelZone)) {
-    ShowPressedButton(console, kCancelColumn, kCancelRow, button::kCancel, kDialogHotColour);
-    return true;
-  }
-  return e.isKey(key::Esc) || e.isKey(key::CtrlC);
-}
-
 bool tooHigh(int number) { return number >= kLowestTooHigh; }
 
+// Empties TimeText and moves the entry screen left with the current record;
+// the window opens over it.
+void beforePlacing(Program& program) {
+  clearText(program.timeText);
+  ShowEntryScreenLeft(program, program.store.current);
+}
+
 // ENTER in the automatic window: the clock at the moment ENTER arrived is
-// the time; a number above 0 is placed with it.
-void placeAtKey(Program& program, int number, const ui::Event& enter) {
-  if (tooHigh(number)) {
-    MessageBox(program.messages(), msg::StartNumberTooHigh);
-    return;
+// the time; a number above 0 is placed with it. TAB or a click on the
+// status line shows the clock.
+class AutoPlacing : public dialog::Rules {
+ public:
+  explicit AutoPlacing(Program& program) : program_(program) {}
+  int number = 0;
+
+ private:
+  bool confirm(dialog::Dialog& d) override {
+    if (tooHigh(number)) {
+      MessageBox(program_.messages(), msg::StartNumberTooHigh);
+    } else {
+      ReadClockAtKey(program_, d.event());
+      if (number > 0) PlaceStartNumber(program_, number);
+    }
+    number = 0;
+    d.showField(0);
+    return false;
   }
-  ReadClockAtKey(program, enter);
-  if (number > 0) PlaceStartNumber(program, number);
-}
+  void other(dialog::Dialog& d, const ui::Event& e) override {
+    if (e.isKey(key::Tab)) ShowClock(program_);
+    if (e.isZone(kStatusZone)) {
+      ShowClock(program_);
+      d.console().waitForRelease();
+    }
+  }
 
-// The typed pair in the manual window. The typed time stays unless the
-// number was placed with it.
-void placePair(Program& program, int& number) {
-  if (tooHigh(number))
-    MessageBox(program.messages(), msg::StartNumberTooHigh);
-  else if (number > 0 && PlaceStartNumber(program, number) == 1)
-    clearText(program.timeText);
-  number = 0;
-}
+  Program& program_;
+};
 
-void drawManualLabels(ui::Console& console) {
-  console.write(kLabelColumn, kManualNumberField.row, "Startnr. :   [     ]"_cp, kDialogColour);
-  console.write(kLabelColumn, kManualTimeField.row, "Zeit     :   [          ]"_cp, kDialogColour);
-  console.screen().setAttr(kLabelColumn, kManualNumberField.row, kDialogHotColour);
-  console.screen().setAttr(kLabelColumn, kManualTimeField.row, kDialogHotColour);
-}
+// ENTER in the number goes to the time; ENTER in the time places the typed
+// pair. The typed time stays unless the number was placed with it.
+class ManualPlacing : public dialog::Rules {
+ public:
+  explicit ManualPlacing(Program& program) : program_(program) {}
+  int number = 0;
 
-ui::Rect fieldArea(const ui::Field& f) { return {f.col, f.row, f.col + f.width - 1, f.row}; }
+ private:
+  bool confirm(dialog::Dialog& d) override {
+    if (d.focus() == kNumber) {
+      d.focusField(kTime);
+      return false;
+    }
+    if (tooHigh(number))
+      MessageBox(program_.messages(), msg::StartNumberTooHigh);
+    else if (number > 0 && PlaceStartNumber(program_, number) == 1)
+      clearText(program_.timeText);
+    number = 0;
+    d.showFields();
+    d.focusField(kNumber);
+    return false;
+  }
+
+  Program& program_;
+};
 
 }  // namespace
 
 void AutoPlacingDialog(Program& program) {
-  ui::Console& console = program.console;
-  openPlacingWindow(program);
-  console.write(kLabelColumn, kAutoNumberField.row, "Startnr. :        [     ]"_cp, kDialogColour);
-  console.pushZones(ui::ZoneSet().add(kCancelZone, cancelArea()).add(kStatusZone, {0, kStatusRow, 79, kStatusRow}));
-  int number = 0;
-  for (;;) {
-    const ui::Event e = ui::editNumber(console, kAutoNumberField, number);
-    if (closes(console, e)) break;
-    if (e.isKey(key::Enter)) {
-      placeAtKey(program, number, e);
-      number = 0;
-      ui::showNumber(console.screen(), kAutoNumberField, number);
-    } else if (e.isKey(key::Tab)) {
-      ShowClock(program);
-    } else if (e.isZone(kStatusZone)) {
-      ShowClock(program);
-      console.waitForRelease();
-    }
+  beforePlacing(program);
+  AutoPlacing rules(program);
+  {
+    ui::ZoneSet statusLine;
+    statusLine.add(kStatusZone, {0, kStatusRow, 79, kStatusRow});
+    dialog::Dialog d(program.console, kAutoLayout, std::move(statusLine));
+    d.bind(0, rules.number);
+    d.run(rules);
   }
-  closePlacingWindow(program);
+  ShowRecord(program, program.store.current, true);
 }
 
 void ManualPlacingDialog(Program& program) {
-  ui::Console& console = program.console;
-  openPlacingWindow(program);
-  drawManualLabels(console);
-  console.pushZones(ui::ZoneSet()
-                        .add(kNumberZone, fieldArea(kManualNumberField))
-                        .add(kTimeZone, fieldArea(kManualTimeField))
-                        .add(kCancelZone, cancelArea()));
-  const std::span<char> time(program.timeText.data(), program.timeText.size());
-  int number = 0;
-  bool onTime = false;
-  int startColumn = 0;
-  for (;;) {
-    const ui::Event e = onTime ? ui::editText(console, kManualTimeField, time, startColumn)
-                               : ui::editNumber(console, kManualNumberField, number, startColumn);
-    startColumn = 0;
-    if (closes(console, e)) break;
-    if (e.isZone(kNumberZone) || e.isZone(kTimeZone)) {
-      onTime = e.isZone(kTimeZone);
-      startColumn = e.col - (onTime ? kManualTimeField.col : kManualNumberField.col);
-    } else if (e.isKey(key::Tab) || e.isKey(key::Down) || e.isKey(key::Up)) {
-      onTime = !onTime;
-    } else if (e.isKey(key::alt('S')) || e.isKey(key::alt('Z'))) {
-      onTime = e.isKey(key::alt('Z'));
-    } else if (e.isKey(key::Enter) && !onTime) {
-      onTime = true;
-    } else if (e.isKey(key::Enter)) {
-      placePair(program, number);
-      ui::showNumber(console.screen(), kManualNumberField, number);
-      ui::showText(console.screen(), kManualTimeField, text(program.timeText));
-      onTime = false;
-    }
+  beforePlacing(program);
+  ManualPlacing rules(program);
+  {
+    dialog::Dialog d(program.console, kManualLayout);
+    d.bind(kNumber, rules.number);
+    d.bind(kTime, std::span<char>(program.timeText.data(), program.timeText.size()));
+    d.run(rules);
   }
-  closePlacingWindow(program);
+  ShowRecord(program, program.store.current, true);
 }
 
 }  // namespace zrk

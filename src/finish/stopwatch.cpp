@@ -5,13 +5,12 @@
 #include <string_view>
 
 #include "core/race_time.h"
+#include "app/dialog_kit.h"
 #include "app/messages.h"
 #include "app/program.h"
 #include "app/status_line.h"
 #include "base/cp437.h"
 #include "ui/keys.h"
-#include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
@@ -21,32 +20,15 @@ constexpr int kClockColumn = 58;
 // Both clock dialogs share one window: three numeric fields, a divider and
 // the two buttons.
 constexpr ui::Rect kWindow{22, 7, 58, 17};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
 constexpr int kLabelColumn = 29;
-constexpr int kDividerRow = 15;
-constexpr int kButtonRow = 16;
-constexpr int kOkColumn = 33;
-constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
 constexpr int kFieldCount = 3;
-constexpr int kOkZone = kFieldCount;
-constexpr int kCancelZone = kFieldCount + 1;
-
-struct ClockField {
-  std::string_view label;
-  int hotOffset;   // the highlighted letter within the label
-  char altLetter;  // Alt + this letter selects the field
-  int row;
-  int width;
-};
+constexpr std::array<int, 1> kDividers = {15};
+constexpr auto kButtons = dialog::OkCancel(33, 16);
+constexpr std::array<dialog::FocusKey, 3> kFocusKeys = {
+    {{key::Tab, dialog::Focus::Next}, {key::Down, dialog::Focus::Next}, {key::Up, dialog::Focus::Previous}}};
 
 using ClockValues = std::array<int, kFieldCount>;
-
-struct ClockDialogLayout {
-  std::array<ClockField, kFieldCount> fields;
-  int fieldColumn;
-  int refusedMessage;  // shown when the clock refuses the values
-  platform::ClockChange (*apply)(platform::RaceClock& clock, const ClockValues& values);
-};
+using ClockChangeFunction = platform::ClockChange (*)(platform::RaceClock& clock, const ClockValues& values);
 
 platform::ClockChange applyTime(platform::RaceClock& clock, const ClockValues& v) {
   return clock.changeTime(v[0], v[1], v[2], 0);
@@ -55,129 +37,89 @@ platform::ClockChange applyDate(platform::RaceClock& clock, const ClockValues& v
   return clock.changeDate(v[0], v[1], v[2]);
 }
 
+constexpr dialog::FieldSpec clockField(int col, int row, int width, char altLetter) {
+  return {{col, row, width, kDialogColour, ui::InputKind::Digits}, key::alt(altLetter)};
+}
+
+struct ClockDialogLayout {
+  std::array<dialog::Text, kFieldCount> labels;
+  std::array<ui::Point, kFieldCount> hotLetters;
+  std::array<dialog::FieldSpec, kFieldCount> fields;
+  int refusedMessage;  // shown when the clock refuses the values
+  ClockChangeFunction apply;
+
+  constexpr dialog::Layout layout() const {
+    return {.window = kWindow,
+            .frame = ui::FrameStyle::DoubleHorizontal,
+            .texts = labels,
+            .hotLetters = hotLetters,
+            .dividers = kDividers,
+            .fields = fields,
+            .focusKeys = kFocusKeys,
+            .buttons = kButtons};
+  }
+};
+
+constexpr ClockDialogLayout kTimeLayout = {
+    {{{kLabelColumn, 9, "Stunden  :       [  ]"}, {kLabelColumn, 11, "Minuten  :       [  ]"},
+      {kLabelColumn, 13, "Sekunden :       [  ]"}}},
+    {{{kLabelColumn, 9}, {kLabelColumn, 11}, {kLabelColumn + 2, 13}}},
+    {clockField(47, 9, 2, 'S'), clockField(47, 11, 2, 'M'), clockField(47, 13, 2, 'K')},
+    msg::TimeInvalid,
+    applyTime};
+
+constexpr ClockDialogLayout kDateLayout = {
+    {{{kLabelColumn, 9, "Tag      :     [  ]"}, {kLabelColumn, 11, "Monat    :     [  ]"},
+      {kLabelColumn, 13, "Jahr     :     [    ]"}}},
+    {{{kLabelColumn, 9}, {kLabelColumn, 11}, {kLabelColumn, 13}}},
+    {clockField(45, 9, 2, 'T'), clockField(45, 11, 2, 'M'), clockField(45, 13, 4, 'J')},
+    msg::DateInvalid,
+    applyDate};
+
 // The clock runs on for this session; only a restart would lose it.
 void warnIfNotSaved(Program& program, platform::ClockChange change) {
   if (change == platform::ClockChange::NotSaved) MessageBox(program.messages(), msg::ClockNotSaved);
 }
 
-constexpr ClockDialogLayout kTimeLayout = {{{
-                                               {"Stunden  :       [  ]"_cp, 0, 'S', 9, 2},
-                                               {"Minuten  :       [  ]"_cp, 0, 'M', 11, 2},
-                                               {"Sekunden :       [  ]"_cp, 2, 'K', 13, 2},
-                                           }},
-                                           47,
-                                           msg::TimeInvalid,
-                                           applyTime};
+// ENTER goes to the next field, and in the last one gives the values to the
+// clock. The fields start empty, which reads as 0.
+class ClockSetting : public dialog::Rules {
+ public:
+  ClockSetting(Program& program, const ClockDialogLayout& layout) : program_(program), layout_(layout) {}
+  ClockValues values{};
+  platform::ClockChange change = platform::ClockChange::Refused;
+  bool set = false;
 
-constexpr ClockDialogLayout kDateLayout = {{{
-                                               {"Tag      :     [  ]"_cp, 0, 'T', 9, 2},
-                                               {"Monat    :     [  ]"_cp, 0, 'M', 11, 2},
-                                               {"Jahr     :     [    ]"_cp, 0, 'J', 13, 4},
-                                           }},
-                                           45,
-                                           msg::DateInvalid,
-                                           applyDate};
-
-ui::Field inputField(const ClockDialogLayout& layout, int index) {
-  const ClockField& f = layout.fields[static_cast<std::size_t>(index)];
-  return {layout.fieldColumn, f.row, f.width, kDialogColour, ui::InputKind::Digits};
-}
-
-void drawButtons(ui::Console& console) {
-  console.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
-}
-
-void drawClockDialog(ui::Console& console, const ClockDialogLayout& layout) {
-  console.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-  for (const ClockField& f : layout.fields) {
-    console.write(kLabelColumn, f.row, f.label, kDialogColour);
-    console.screen().setAttr(kLabelColumn + f.hotOffset, f.row, kDialogHotColour);
+ private:
+  bool confirm(dialog::Dialog& d) override {
+    const bool byEnter = d.event().isKey(key::Enter);
+    if (byEnter && d.focus() < kFieldCount - 1) {
+      d.focusField(d.focus() + 1);
+      return false;
+    }
+    change = layout_.apply(program_.host.clock, values);
+    if (change != platform::ClockChange::Refused) return set = true;
+    // The typed values stay, so the operator corrects only what is wrong.
+    MessageBox(program_.messages(), layout_.refusedMessage);
+    d.focusField(0);
+    return false;
   }
-  ui::drawDivider(console.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  drawButtons(console);
-}
 
-ui::ZoneSet clockDialogZones(const ClockDialogLayout& layout) {
-  ui::ZoneSet zones;
-  for (int i = 0; i < kFieldCount; ++i) {
-    const ui::Field f = inputField(layout, i);
-    zones.add(i, {f.col, f.row, f.col + f.width - 1, f.row});
-  }
-  zones.add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk));
-  zones.add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel));
-  return zones;
-}
-
-// A clicked button shows pressed until released; then the row is drawn afresh.
-void pressButton(ui::Console& console, int col, std::string_view label) {
-  ShowPressedButton(console, col, kButtonRow, label, kDialogHotColour);
-  drawButtons(console);
-}
-
-// What the input that ended a field asks for.
-struct Step {
-  enum class Kind { Stay, Move, Confirm, Cancel };
-  Kind kind = Kind::Stay;
-  int field = 0;
-  int startColumn = 0;
+  Program& program_;
+  const ClockDialogLayout& layout_;
 };
 
-Step stepAfter(ui::Console& console, const ClockDialogLayout& layout, int field, const ui::Event& e) {
-  using Kind = Step::Kind;
-  if (e.isKey(key::Esc) || e.isKey(key::CtrlC)) return {Kind::Cancel};
-  if (e.isZone(kCancelZone)) {
-    pressButton(console, kCancelColumn, button::kCancel);
-    return {Kind::Cancel};
+// 1 when the clock took the values, 0 when the dialog was left.
+int runClockDialog(Program& program, const ClockDialogLayout& clock) {
+  ClockSetting rules(program, clock);
+  {
+    const dialog::Layout layout = clock.layout();
+    dialog::Dialog d(program.console, layout);
+    for (int f = 0; f < kFieldCount; ++f) d.bind(f, rules.values[static_cast<std::size_t>(f)]);
+    d.run(rules);
   }
-  if (e.isZone(kOkZone)) {
-    pressButton(console, kOkColumn, button::kOk);
-    return {Kind::Confirm};
-  }
-  if (e.type == ui::Event::Type::Zone && e.zone >= 0 && e.zone < kFieldCount)
-    return {Kind::Move, e.zone, e.col - layout.fieldColumn};
-  if (e.type != ui::Event::Type::Key) return {Kind::Stay, field};
-  if (e.isKey(key::Enter)) return field == kFieldCount - 1 ? Step{Kind::Confirm} : Step{Kind::Move, field + 1};
-  if (e.isKey(key::Tab) || e.isKey(key::Down)) return {Kind::Move, (field + 1) % kFieldCount};
-  if (e.isKey(key::Up)) return {Kind::Move, (field + kFieldCount - 1) % kFieldCount};
-  for (int i = 0; i < kFieldCount; ++i)
-    if (e.key == key::alt(layout.fields[static_cast<std::size_t>(i)].altLetter)) return {Kind::Move, i};
-  return {Kind::Stay, field};
-}
-
-// Edits the three fields until the clock takes the values (1) or the dialog
-// is left (0). The fields start empty, which reads as 0.
-int runClockDialog(Program& program, const ClockDialogLayout& layout) {
-  ui::Console& console = program.console;
-  drawClockDialog(console, layout);
-  console.pushZones(clockDialogZones(layout));
-  ClockValues values{};
-  Step at{Step::Kind::Move, 0, 0};
-  int result = -1;
-  platform::ClockChange change = platform::ClockChange::Refused;
-  while (result < 0) {
-    const ui::Event e = ui::editNumber(console, inputField(layout, at.field),
-                                       values[static_cast<std::size_t>(at.field)], at.startColumn);
-    const Step step = stepAfter(console, layout, at.field, e);
-    switch (step.kind) {
-      case Step::Kind::Stay: at = {Step::Kind::Move, at.field, 0}; break;
-      case Step::Kind::Move: at = step; break;
-      case Step::Kind::Cancel: result = 0; break;
-      case Step::Kind::Confirm:
-        change = layout.apply(program.host.clock, values);
-        if (change != platform::ClockChange::Refused) {
-          result = 1;
-        } else {
-          // The typed values stay, so the operator corrects only what is wrong.
-          MessageBox(program.messages(), layout.refusedMessage);
-          at = {Step::Kind::Move, 0, 0};
-        }
-        break;
-    }
-  }
-  console.popZones();
-  console.closeWindow();
-  if (result == 1) warnIfNotSaved(program, change);
-  return result;
+  if (rules.set) warnIfNotSaved(program, rules.change);
+  return rules.set ? 1 : 0;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/command_processor.h"
 
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -28,8 +30,13 @@ std::string shellPath() {
   return "/bin/sh";
 }
 
-// Runs in the forked child: only async-signal-safe calls until exec.
-[[noreturn]] void execShell(const char* path, const char* name) {
+// Runs in the forked child: only async-signal-safe calls until exec. Every
+// descriptor above the terminal's three is closed at exec, whether or not
+// whoever opened it asked for that: the shell and its children never hold
+// the program's locks, files or printer connection. When exec fails, its
+// errno goes to the parent through `report`.
+[[noreturn]] void execShell(const char* path, const char* name, int report) {
+  ::close_range(3, ~0U, CLOSE_RANGE_CLOEXEC);
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);
@@ -40,6 +47,8 @@ std::string shellPath() {
   // An interactive shell, not a login shell (no "-" before its name).
   const char* const argv[] = {name, "-i", nullptr};
   ::execv(path, const_cast<char* const*>(argv));
+  const int error = errno;
+  [[maybe_unused]] const ssize_t written = ::write(report, &error, sizeof error);
   ::_exit(kExecFailed);
 }
 
@@ -82,6 +91,16 @@ void reclaimTerminal() {
   ::sigaction(SIGTTOU, &old, nullptr);
 }
 
+// True when the child reported that exec failed.
+bool execFailed(int reportFd) {
+  int error = 0;
+  ssize_t got = 0;
+  do {
+    got = ::read(reportFd, &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  return got > 0;
+}
+
 int statusOf(int waitStatus) {
   if (WIFEXITED(waitStatus)) return WEXITSTATUS(waitStatus);
   if (WIFSIGNALED(waitStatus)) return kSignalBase + WTERMSIG(waitStatus);
@@ -95,10 +114,20 @@ int HostCommandProcessor::run() {
   const std::string::size_type slash = path.rfind('/');
   const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
 
+  // Closed by a successful exec: reading it then finds the end at once.
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return -1;
   IgnoreTerminalSignals ignoring;
   const pid_t child = ::fork();
-  if (child < 0) return -1;
-  if (child == 0) execShell(path.c_str(), name.c_str());
+  if (child < 0) {
+    ::close(report[0]);
+    ::close(report[1]);
+    return -1;
+  }
+  if (child == 0) execShell(path.c_str(), name.c_str(), report[1]);
+  ::close(report[1]);
+  const bool started = !execFailed(report[0]);
+  ::close(report[0]);
 
   int waitStatus = 0;
   pid_t done = 0;
@@ -106,6 +135,7 @@ int HostCommandProcessor::run() {
     done = ::waitpid(child, &waitStatus, 0);
   } while (done < 0 && errno == EINTR);
   reclaimTerminal();
+  if (!started) return -1;
   return done == child ? statusOf(waitStatus) : -1;
 }
 

@@ -1,93 +1,42 @@
 #include "printing/list_start_prompt.h"
 
+#include <array>
+
+#include "app/dialog_kit.h"
 #include "app/messages.h"
 #include "app/program.h"
-#include "ui/keys.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
 
 constexpr ui::Rect kWindow{22, 8, 58, 16};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
 constexpr int kTextColumn = 24;
 constexpr int kTitleRow = 10;
 constexpr int kPromptRow = 12;
-constexpr int kDividerRow = 14;
-constexpr int kButtonRow = 15;
-constexpr int kOkColumn = 33;
-constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
+constexpr std::array<int, 1> kDividers = {14};
+constexpr auto kButtons = dialog::OkCancel(33, 15);
 
-enum Zone { kFieldZone, kOkZone, kCancelZone };
-
-enum class Choice { Edit, Ok, Cancel };
-
-class Prompt {
+class Prompt : public dialog::Rules {
  public:
-  Prompt(Program& program, const ListPrompt& prompt, std::span<char> text)
-      : console_(program.console),
-        prompt_(prompt),
-        field_{prompt.fieldColumn, kPromptRow, prompt.fieldWidth, kDialogColour, prompt.kind},
-        text_(text) {}
+  Prompt(const ListPrompt& prompt, std::span<char> text, const ListPromptCheck& checks)
+      : prompt_(prompt), text_(text), checks_(checks) {}
+  bool print = false;
 
-  bool run(const ListPromptCheck& checks) {
-    open();
-    bool print = false;
-    for (;;) {
-      const Choice choice = edit();
-      if (choice == Choice::Cancel) break;
-      if (choice == Choice::Ok && checks(text_)) {
-        print = true;
-        break;
-      }
-      showField();
-    }
-    console_.popZones();
-    console_.closeWindow();
+ private:
+  bool refuseLeaving(dialog::Dialog& d, int, const ui::Event&, dialog::Exit) override {
+    if (prompt_.afterEdit) prompt_.afterEdit(text_);
+    d.showField(0);
+    return false;
+  }
+  bool confirm(dialog::Dialog& d) override {
+    print = checks_(text_);
+    d.showField(0);
     return print;
   }
 
- private:
-  void open() {
-    console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-    console_.write(kTextColumn, kTitleRow, prompt_.title, kDialogColour);
-    console_.write(kTextColumn, kPromptRow, prompt_.prompt, kDialogColour);
-    ui::drawDivider(console_.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-    console_.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
-    showField();
-    console_.pushZones(ui::ZoneSet()
-                           .add(kFieldZone, {field_.col, field_.row, field_.col + field_.width - 1, field_.row})
-                           .add(kOkZone, ButtonArea(kOkColumn, kButtonRow, button::kOk))
-                           .add(kCancelZone, ButtonArea(kCancelColumn, kButtonRow, button::kCancel)));
-  }
-
-  void showField() { ui::showText(console_.screen(), field_, fieldText(text_)); }
-
-  Choice edit() {
-    const ui::Event e = ui::editText(console_, field_, text_, startColumn_);
-    startColumn_ = 0;
-    if (prompt_.afterEdit) prompt_.afterEdit(text_);
-    showField();
-    if (e.isKey(key::Enter)) return Choice::Ok;
-    if (e.isKey(key::Esc) || e.isKey(key::CtrlC)) return Choice::Cancel;
-    if (e.isZone(kOkZone)) {
-      ShowPressedButton(console_, kOkColumn, kButtonRow, button::kOk, kDialogHotColour);
-      console_.write(kOkColumn, kButtonRow, button::kOk, kDialogColour);
-      return Choice::Ok;
-    }
-    if (e.isZone(kCancelZone)) {
-      ShowPressedButton(console_, kCancelColumn, kButtonRow, button::kCancel, kDialogHotColour);
-      return Choice::Cancel;
-    }
-    if (e.isZone(kFieldZone)) startColumn_ = e.col - field_.col;
-    return Choice::Edit;
-  }
-
-  ui::Console& console_;
   const ListPrompt& prompt_;
-  ui::Field field_;
   std::span<char> text_;
-  int startColumn_ = 0;
+  const ListPromptCheck& checks_;
 };
 
 }  // namespace
@@ -99,7 +48,21 @@ std::string_view fieldText(std::span<const char> text) {
 }
 
 bool ListStartPrompt(Program& program, const ListPrompt& prompt, std::span<char> text, const ListPromptCheck& checks) {
-  return Prompt(program, prompt, text).run(checks);
+  const std::array<dialog::Text, 2> texts = {{{kTextColumn, kTitleRow, prompt.title},
+                                              {kTextColumn, kPromptRow, prompt.prompt}}};
+  const std::array<dialog::FieldSpec, 1> fields = {
+      {{{prompt.fieldColumn, kPromptRow, prompt.fieldWidth, kDialogColour, prompt.kind}}}};
+  const dialog::Layout layout{.window = kWindow,
+                              .frame = ui::FrameStyle::DoubleHorizontal,
+                              .texts = texts,
+                              .dividers = kDividers,
+                              .fields = fields,
+                              .buttons = kButtons};
+  dialog::Dialog d(program.console, layout);
+  d.bind(0, text);
+  Prompt rules(prompt, text, checks);
+  d.run(rules);
+  return rules.print;
 }
 
 }  // namespace zrk

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "app/colour_scheme.h"
+#include "app/dialog_kit.h"
 #include "app/entry_screen.h"
 #include "app/messages.h"
 #include "app/program.h"
@@ -12,194 +13,115 @@
 #include "printing/printing.h"
 #include "registration/record_search.h"
 #include "ui/keys.h"
-#include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
-
-constexpr ui::Rect kWindow{42, 11, 75, 21};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleHorizontal;
 
 // The entry screen's labels move from column 18 to 3, its values from 35 to 20.
 constexpr int kMovedBy = 15;
 
 enum FieldId : int { kPlace, kStartNumber, kName, kText, kFieldCount };
-
-constexpr std::array<ui::Field, kFieldCount> kFields = {{
-    {53, 12, 3, kDialogColour, ui::InputKind::Digits},
-    {53, 14, 5, kDialogColour, ui::InputKind::Digits},
-    {53, 16, 20, kDialogColour, ui::InputKind::Text},
-    {53, 18, 20, kDialogColour, ui::InputKind::Text},
+constexpr std::array<dialog::FieldSpec, kFieldCount> kFields = {{
+    {{53, 12, 3, kDialogColour, ui::InputKind::Digits}, key::alt('P')},
+    {{53, 14, 5, kDialogColour, ui::InputKind::Digits}, key::alt('S')},
+    {{53, 16, 20, kDialogColour, ui::InputKind::Text}, key::alt('N')},
+    {{53, 18, 20, kDialogColour, ui::InputKind::Text}, key::alt('T')},
 }};
-
-struct FieldLabel {
-  std::string_view text;
-  int hotColumn;  // the hot-key letter
-  int hotKey;
-};
-constexpr int kLabelColumn = 44;
-constexpr std::array<FieldLabel, kFieldCount> kLabels = {{
-    {"Platz : [   ]", 44, key::alt('P')},
-    {"Stnr. : [     ]", 44, key::alt('S')},
-    {"Name  : [                    ]", 44, key::alt('N')},
-    {"String: [                    ]", 45, key::alt('T')},
+constexpr std::array<dialog::Text, kFieldCount> kTexts = {{
+    {44, 12, "Platz : [   ]"},
+    {44, 14, "Stnr. : [     ]"},
+    {44, 16, "Name  : [                    ]"},
+    {44, 18, "String: [                    ]"},
 }};
+constexpr std::array<ui::Point, kFieldCount> kHotLetters = {{{44, 12}, {44, 14}, {44, 16}, {45, 18}}};
+constexpr std::array<int, 1> kDividers = {19};
+constexpr std::array<dialog::FocusKey, 3> kFocusKeys = {{
+    {key::Tab, dialog::Focus::Next}, {key::Down, dialog::Focus::Next}, {key::Up, dialog::Focus::Previous}}};
+constexpr auto kButtons = dialog::OkCancel(50, 20);
+constexpr dialog::Layout kLayout{.window = {42, 11, 75, 21},
+                                 .frame = ui::FrameStyle::DoubleHorizontal,
+                                 .texts = kTexts,
+                                 .hotLetters = kHotLetters,
+                                 .dividers = kDividers,
+                                 .fields = kFields,
+                                 .focusKeys = kFocusKeys,
+                                 .buttons = kButtons};
 
-constexpr int kButtonRow = 20;
-constexpr int kOkColumn = 50;
-constexpr int kCancelColumn = kOkColumn + button::kCancelOffset;
-
-// Zones 0..3 are the fields.
-enum ZoneId : int { kOkZone = kFieldCount, kCancelZone, kIndexCardZone, kMergeZone };
-
-ui::ZoneSet dialogZones() {
-  ui::ZoneSet zones = DialogZones(kFields, kOkZone, kOkColumn, kButtonRow);
+// The halves of the status line stay clickable: the index card on the left;
+// the merge print on the right comes with the mail merge.
+enum OwnZone : int { kMergeZone = dialog::kOwnZones, kIndexCardZone };
+ui::ZoneSet statusLineZones() {
+  ui::ZoneSet zones;
   zones.add(kMergeZone, {40, kStatusRow, 79, kStatusRow}).add(kIndexCardZone, {0, kStatusRow, 39, kStatusRow});
   return zones;
 }
 
-class Finder {
+class Finder : public dialog::Rules {
  public:
-  explicit Finder(Program& program) : program_(program), console_(program.console) {}
+  explicit Finder(Program& program) : program_(program) {}
   void run();
 
  private:
-  static const ui::Field& field(int f) { return kFields[static_cast<std::size_t>(f)]; }
-  void openWindow();
-  void showField(int f);
-  ui::Event edit();
-  void handle(const ui::Event& event);
-  void press(int col, std::string_view label);
-  void search();
-  int searchActiveField();
-  void showHit(int r);
+  bool confirm(dialog::Dialog& d) override;
+  void other(dialog::Dialog& d, const ui::Event& event) override;
+  int search(int field);
+  void showHit(dialog::Dialog& d, int r);
 
   Program& program_;
-  ui::Console& console_;
   int place_ = 0;
   int startNumber_ = 0;
   TextSlot<21> name_{};
   TextSlot<21> text_{};
-  int active_ = kPlace;
-  int startColumn_ = 0;
-  bool done_ = false;
 };
 
 void Finder::run() {
   ShowEntryScreenMovedLeft(program_, program_.store.current, kMovedBy);
-  openWindow();
-  console_.pushZones(dialogZones());
-  while (!done_) {
-    const ui::Event event = edit();
-    startColumn_ = 0;
-    handle(event);
+  {
+    dialog::Dialog d(program_.console, kLayout, statusLineZones());
+    d.bind(kPlace, place_);
+    d.bind(kStartNumber, startNumber_);
+    d.bind(kName, name_);
+    d.bind(kText, text_);
+    d.run(*this);
   }
-  console_.popZones();
-  console_.closeWindow();
   ShowRecord(program_, program_.store.current, true);
 }
 
-void Finder::openWindow() {
-  console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-  ui::Screen& screen = console_.screen();
-  for (int f = 0; f < kFieldCount; ++f) {
-    const FieldLabel& label = kLabels[static_cast<std::size_t>(f)];
-    screen.write(kLabelColumn, field(f).row, label.text, kDialogColour);
-    screen.setAttr(label.hotColumn, field(f).row, kDialogHotColour);
-    showField(f);
+// ENTER and OK search by the field with the focus; the dialog stays open.
+bool Finder::confirm(dialog::Dialog& d) {
+  const int field = d.focus();
+  if (field == kStartNumber && startNumber_ > 29999) {
+    MessageBox(program_.messages(), msg::StartNumberTooHigh);
+    startNumber_ = 0;
+    d.showField(kStartNumber);
+    return false;
   }
-  ui::drawDivider(screen, kButtonRow - 1, kWindow.left, kWindow.right, kFrame, kDialogColour);
-  screen.write(kOkColumn, kButtonRow, button::kOkCancel, kDialogColour);
+  // An empty Name or String field searches for nothing.
+  const bool byText = field == kName || field == kText;
+  if (byText && TrimBlanks(text(field == kName ? name_ : text_)).empty()) return false;
+
+  const int hit = search(field);
+  if (hit == 0) {
+    MessageBox(program_.messages(), msg::NotFound);
+    return false;
+  }
+  if (field == kPlace) place_ = 0;
+  if (field == kStartNumber) startNumber_ = 0;
+  showHit(d, hit);
+  return false;
 }
 
-void Finder::showField(int f) {
-  ui::Screen& screen = console_.screen();
-  switch (f) {
-    case kPlace: ui::showNumber(screen, field(f), place_); break;
-    case kStartNumber: ui::showNumber(screen, field(f), startNumber_); break;
-    case kName: ui::showText(screen, field(f), text(name_)); break;
-    default: ui::showText(screen, field(f), text(text_)); break;
-  }
-}
-
-ui::Event Finder::edit() {
-  const ui::Field& f = field(active_);
-  switch (active_) {
-    case kPlace: return ui::editNumber(console_, f, place_, startColumn_);
-    case kStartNumber: return ui::editNumber(console_, f, startNumber_, startColumn_);
-    case kName: return ui::editText(console_, f, name_, startColumn_);
-    default: return ui::editText(console_, f, text_, startColumn_);
-  }
-}
-
-void Finder::handle(const ui::Event& event) {
-  if (event.type == ui::Event::Type::Zone && event.zone < kFieldCount) {
-    active_ = event.zone;
-    startColumn_ = event.col - field(active_).col;
-    return;
-  }
-  if (event.isKey(key::Enter)) return search();
-  if (event.isZone(kOkZone)) {
-    press(kOkColumn, button::kOk);
-    return search();
-  }
-  if (event.isKey(key::Esc) || event.isKey(key::CtrlC)) {
-    done_ = true;
-    return;
-  }
-  if (event.isZone(kCancelZone)) {
-    press(kCancelColumn, button::kCancel);
-    done_ = true;
-    return;
-  }
-  if (event.isKey(key::Tab) || event.isKey(key::Down)) {
-    active_ = (active_ + 1) % kFieldCount;
-    return;
-  }
-  if (event.isKey(key::Up)) {
-    active_ = (active_ + kFieldCount - 1) % kFieldCount;
-    return;
-  }
-  for (int f = 0; f < kFieldCount; ++f)
-    if (event.isKey(kLabels[static_cast<std::size_t>(f)].hotKey)) active_ = f;
-  // The index card of the record on screen; its merge print (Strg_D, the
-  // right half of the status line) comes with the mail merge.
+// The index card of the record on screen.
+void Finder::other(dialog::Dialog& d, const ui::Event& event) {
   if (event.isKey(key::alt('K')) || event.isZone(kIndexCardZone)) {
-    console_.waitForRelease();
+    d.console().waitForRelease();
     PrintIndexCard(program_);
   }
 }
 
-void Finder::press(int col, std::string_view label) {
-  ShowPressedButton(console_, col, kButtonRow, label, kDialogHotColour);
-  console_.write(col, kButtonRow, label, kDialogColour);
-}
-
-void Finder::search() {
-  if (active_ == kStartNumber && startNumber_ > 29999) {
-    MessageBox(program_.messages(), msg::StartNumberTooHigh);
-    startNumber_ = 0;
-    showField(kStartNumber);
-    return;
-  }
-  // An empty Name or String field searches for nothing.
-  const bool byText = active_ == kName || active_ == kText;
-  if (byText && TrimBlanks(text(active_ == kName ? name_ : text_)).empty()) return;
-
-  const int hit = searchActiveField();
-  if (hit == 0) {
-    MessageBox(program_.messages(), msg::NotFound);
-    return;
-  }
-  if (active_ == kPlace) place_ = 0;
-  if (active_ == kStartNumber) startNumber_ = 0;
-  showHit(hit);
-}
-
-int Finder::searchActiveField() {
+int Finder::search(int field) {
   const EventStore& store = program_.store;
-  switch (active_) {
+  switch (field) {
     case kPlace: return FindPlace(store, place_);
     case kStartNumber: return FindStartNumber(store, startNumber_);
     case kName: return FindName(store, TrimBlanks(text(name_)));
@@ -210,11 +132,11 @@ int Finder::searchActiveField() {
 // The found record, with its scroll-bar marker and the status line. The
 // window is taken away and put back over the redrawn screen, so what it
 // keeps beneath stays the screen as it is now.
-void Finder::showHit(int r) {
+void Finder::showHit(dialog::Dialog& d, int r) {
   program_.store.current = static_cast<std::int16_t>(r);
-  console_.closeWindow();
+  d.hide();
   ShowRecordMovedLeft(program_, r, kMovedBy);
-  openWindow();
+  d.show();
   DrawStatusLine(program_);
 }
 

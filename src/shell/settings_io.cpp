@@ -36,4 +36,8 @@ bool SaveSettings(const Settings& settings, const MessageContext& context, const
          FileWritten::Saved;
 }
 
+void SaveSettingsAtEnd(const Settings& settings, const MessageContext& context, const platform::Disk& disk) {
+  if (!SaveSettings(settings, context, disk)) MessageBox(context, msg::SettingsNotSaved);
+}
+
 }  // namespace zrk

@@ -14,5 +14,8 @@ bool LoadSettings(Settings& settings, const MessageContext& context, int current
 // Writes ZRK.INI; the previous file stays as it was when that fails. False
 // on failure (a pending device error is reported).
 bool SaveSettings(const Settings& settings, const MessageContext& context, const platform::Disk& disk);
+// The save at program end: message 22 after whatever step failed (after the
+// device error's own message, when there was one).
+void SaveSettingsAtEnd(const Settings& settings, const MessageContext& context, const platform::Disk& disk);
 
 }  // namespace zrk

@@ -79,7 +79,7 @@ void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
   if (program.stopwatchRunning) TimeDialog(program);
   SavePrinterProfile(program);
-  if (!SaveSettings(program.settings, program.messages(), program.host.disk)) MessageBox(program.messages(), msg::SettingsNotSaved);
+  SaveSettingsAtEnd(program.settings, program.messages(), program.host.disk);
 }
 
 // The terminal went away (hang-up, closed window) or the program was told to

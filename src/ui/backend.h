@@ -3,6 +3,7 @@
 // (ncurses) and the headless one used by the tests.
 
 #include <chrono>
+#include <string_view>
 
 #include "ui/screen.h"
 
@@ -44,8 +45,10 @@ class Backend {
   // the reads after.
   virtual void tone(int frequency, int ms) = 0;
   virtual void pause(int ms) = 0;
-  // Hand the terminal to another program and take it back.
-  virtual void suspend() = 0;
+  // Hand the terminal to another program and take it back. A `banner`
+  // (UTF-8) stands in reverse video on the top row of the cleared terminal
+  // while the other program has it, which starts on row 4.
+  virtual void suspend(std::string_view banner = {}) = 0;
   virtual void resume() = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "base/cp437.h"
 #include "ui/keys.h"
 
 namespace zrk::ui {
@@ -189,7 +190,7 @@ void Console::pause(int ms) {
 
 void Console::present() { backend_.present(screen_, cursor_); }
 
-void Console::suspend() { backend_.suspend(); }
+void Console::suspend(std::string_view banner) { backend_.suspend(cp437::toUtf8(banner)); }
 
 void Console::resume() {
   backend_.resume();

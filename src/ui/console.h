@@ -98,8 +98,9 @@ class Console {
   // input that came before is taken in with its moment.
   void present();
 
-  // Hands the terminal to a child program and takes it back.
-  void suspend();
+  // Hands the terminal to a child program and takes it back; a CP437
+  // `banner` stands on the top row of the terminal meanwhile.
+  void suspend(std::string_view banner = {});
   void resume();
 
   // Runs whenever the program waits for input and none has come for

@@ -19,6 +19,7 @@
 #include <deque>
 #include <functional>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -69,6 +70,7 @@ class HeadlessBackend : public Backend {
   int frames() const { return frames_; }
   const Screen& lastFrame() const { return lastFrame_; }
   int suspensions() const { return suspensions_; }
+  const std::string& lastBanner() const { return lastBanner_; }
 
   // Backend
   bool colourDisplay() const override { return colour_; }
@@ -76,7 +78,10 @@ class HeadlessBackend : public Backend {
   InputEvent read(int timeoutMs) override;
   void tone(int frequency, int ms) override;
   void pause(int ms) override;
-  void suspend() override { ++suspensions_; }
+  void suspend(std::string_view banner = {}) override {
+    ++suspensions_;
+    lastBanner_ = std::string(banner);
+  }
   void resume() override {}
 
   const Cursor& lastCursor() const { return lastCursor_; }
@@ -103,6 +108,7 @@ class HeadlessBackend : public Backend {
   Cursor lastCursor_;
   int frames_ = 0;
   int suspensions_ = 0;
+  std::string lastBanner_;
   long readsAfterEnd_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "base/cp437.h"
@@ -507,13 +508,37 @@ void TerminalBackend::pause(int ms) {
   if (ms > 0) waitCollecting(ms);
 }
 
-void TerminalBackend::suspend() {
+namespace {
+
+// A terminfo capability, or empty when the terminal lacks it.
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  return value == nullptr || value == reinterpret_cast<const char*>(-1) ? std::string() : std::string(value);
+}
+
+}  // namespace
+
+// The mouse reports go off before the other program gets the terminal: a
+// shell would read them as typed text. endwin gives back the terminal's own
+// modes (echo, line editing, signals, the normal screen).
+void TerminalBackend::suspend(std::string_view banner) {
+  mousemask(0, nullptr);
   def_prog_mode();
   endwin();
+  if (!banner.empty()) {
+    std::string out = capability("clear") + capability("rev");
+    out += banner;
+    out += capability("sgr0");
+    const std::string cup = capability("cup");
+    if (!cup.empty()) out += tparm(cup.c_str(), 4, 0, 0, 0, 0, 0, 0, 0, 0);
+    std::fputs(out.c_str(), out_);
+  }
+  std::fflush(out_);
 }
 
 void TerminalBackend::resume() {
   reset_prog_mode();
+  mousemask(BUTTON1_PRESSED | BUTTON1_RELEASED, nullptr);
   // The terminal may have changed its size while another program had it.
   followSize();
   tooSmall_ = LINES < kRows || COLS < kColumns;

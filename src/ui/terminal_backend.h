@@ -57,7 +57,7 @@ class TerminalBackend : public Backend {
   InputEvent read(int timeoutMs) override;
   void tone(int frequency, int ms) override;
   void pause(int ms) override;
-  void suspend() override;
+  void suspend(std::string_view banner = {}) override;
   void resume() override;
 
   // How bright foregrounds are shown: as bright colours, or bold on a

@@ -80,5 +80,32 @@ TEST(HostCommandProcessor, UnusableShellFallsBackToBinSh) {
   }
 }
 
+// An executable that is no program at all: the exec fails, which is no exit
+// status of a shell.
+TEST(HostCommandProcessor, AShellThatCannotStartIsReportedAsSuch) {
+  test::TempWorkDir dir;
+  dir.writeFile("garbage", std::string("\x7f\x01\x02\x03 no program", 16));
+  fs::permissions(dir.path() / "garbage", fs::perms::owner_all);
+  test::ScopedEnv shell("SHELL", (dir.path() / "garbage").string());
+  NullInput input;
+  EXPECT_EQ(HostCommandProcessor().run(), -1);
+}
+
+// Descriptors the program opened, with or without close-on-exec (a lock,
+// a file being written, a printer connection), never reach the shell.
+TEST(HostCommandProcessor, TheShellInheritsNoDescriptorOfTheProgram) {
+  test::TempWorkDir dir;
+  const int plain = ::open((dir.path() / "held").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(plain, 3);
+  const int inherited = ::dup(STDOUT_FILENO);  // a plain dup has no close-on-exec
+  ASSERT_GE(inherited, 3);
+  test::ScopedEnv fds("ZRK_FDS", std::to_string(plain) + " " + std::to_string(inherited));
+  test::ScopedEnv shell("SHELL", writeShell(dir, "for fd in $ZRK_FDS; do [ -e /proc/$$/fd/$fd ] && exit 1; done\nexit 0"));
+  NullInput input;
+  EXPECT_EQ(HostCommandProcessor().run(), 0);
+  ::close(plain);
+  ::close(inherited);
+}
+
 }  // namespace
 }  // namespace zrk::platform
