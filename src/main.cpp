@@ -9,6 +9,7 @@
 #include "platform/command_processor.h"
 #include "platform/device_errors.h"
 #include "platform/disk.h"
+#include "platform/host_file_system.h"
 #include "platform/host.h"
 #include "platform/cups_printer.h"
 #include "app/program.h"
@@ -33,12 +34,13 @@ int main(int argc, char** argv) {
   ui::Console console(*backend);
 
   auto hostClock = platform::makeSystemClock();
-  platform::RaceClock clock(*hostClock, platform::defaultClockStateFile());
+  platform::HostFileSystem files;
+  platform::RaceClock clock(*hostClock, files, platform::defaultClockStateFile());
   platform::DeviceErrors errors;
   platform::HostDisk disk;
   platform::CupsPrinter printer(errors);
   platform::HostCommandProcessor shell;
-  platform::Host host{clock, errors, disk, printer, shell};
+  platform::Host host{clock, errors, disk, files, printer, shell};
 
   auto program = std::make_unique<Program>(console, host);
   program->recoveryDirectory = DefaultRecoveryDirectory();

@@ -44,10 +44,10 @@ void Dialog::draw() {
   ui::Screen& s = screen();
   for (const Box& b : layout_.boxes) ui::drawFrame(s, b.rect, b.style, layout_.colour);
   for (const Text& t : layout_.texts) s.write(t.col, t.row, t.text, layout_.textColour);
-  for (const ui::Point& p : layout_.hotLetters) s.setAttr(p.col, p.row, layout_.hotColour);
   for (const int row : layout_.dividers)
     ui::drawDivider(s, row, layout_.window.left, layout_.window.right, layout_.frame, layout_.colour);
   for (const Button& b : layout_.buttons) s.write(b.col, b.row, b.label, layout_.buttonColour);
+  for (const ui::Point& p : layout_.hotLetters) s.setAttr(p.col, p.row, layout_.hotColour);
   showFields();
 }
 
@@ -82,6 +82,9 @@ void Dialog::focusField(int f, int startColumn) {
 void Dialog::press(const Button& b) {
   ShowPressedButton(console_, b.col, b.row, b.label, layout_.hotColour);
   console_.write(b.col, b.row, b.label, layout_.buttonColour);
+  const ui::Rect area = ButtonArea(b.col, b.row, b.label);
+  for (const ui::Point& p : layout_.hotLetters)
+    if (p.row == area.top && p.col >= area.left && p.col <= area.right) screen().setAttr(p.col, p.row, layout_.hotColour);
 }
 
 // The edit mode a field declares is set when the focus comes to it, so that
@@ -152,6 +155,7 @@ void Dialog::run(Rules& rules) {
   open();
   done_ = false;
   while (!done_) {
+    rules.beforeEdit(*this);
     event_ = editFocused();
     const ui::Event& e = event_;
     const Intent intent = classify(e);
@@ -171,8 +175,7 @@ void Dialog::act(Rules& rules, const ui::Event& e, const Intent& intent) {
       if (rules.confirm(*this)) done_ = true;
       break;
     case Exit::Cancel:
-      rules.cancelled(*this);
-      done_ = true;
+      if (rules.cancel(*this)) done_ = true;
       break;
     case Exit::Button: rules.button(*this, layout_.buttons[static_cast<std::size_t>(intent.button)].id); break;
     case Exit::Other: rules.other(*this, e); break;

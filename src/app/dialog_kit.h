@@ -24,7 +24,9 @@
 //
 //   class Namer : public dialog::Rules {           // only what is this dialog's own
 //     bool confirm(dialog::Dialog& d) override;    // ENTER or "<  OK  >": true closes
-//     bool refuseLeaving(dialog::Dialog& d, int field, dialog::Exit exit) override;
+//     bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event& e,
+//                        dialog::Exit exit) override;  // true: a refused value
+//     void other(dialog::Dialog& d, const ui::Event& e) override;  // own keys, zones
 //   };
 //
 //   dialog::Dialog d(console, kLayout);
@@ -40,7 +42,7 @@
 //      ESC, Strg_C and "< Abbruch >" cancel; a click on a button shows it
 //      pressed until the mouse button comes up;
 //   2. Rules::refuseLeaving may keep the focus in the field (a refused value);
-//   3. the focus moves, or confirm / cancelled / button / other are called.
+//   3. the focus moves, or confirm / cancel / button / other are called.
 // The dialog's own zones (marks, option lines) follow the fields' and the
 // buttons' zones and reach Rules::other as zone events with their own ids.
 
@@ -144,8 +146,11 @@ class Rules {
   virtual bool refuseLeaving(Dialog&, int /*field*/, const ui::Event&, Exit) { return false; }
   // ENTER or "<  OK  >": true closes the dialog.
   virtual bool confirm(Dialog&) { return true; }
-  // ESC, Strg_C or "< Abbruch >": the dialog closes after this.
-  virtual void cancelled(Dialog&) {}
+  // Before each edit of the focused field (or each read, without fields):
+  // the dialog may turn the focus elsewhere.
+  virtual void beforeEdit(Dialog&) {}
+  // ESC, Strg_C or "< Abbruch >" (Dialog::event() tells which): true closes.
+  virtual bool cancel(Dialog&) { return true; }
   // A button of Role::Own was clicked (already shown pressed).
   virtual void button(Dialog&, int /*id*/) {}
   // Any other key or click: the dialog's own keys and zones.

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "core/file_bytes.h"
-#include "platform/atomic_file.h"
 #include "platform/dos_path.h"
 
 namespace zrk {
@@ -28,42 +28,47 @@ bool enoughSpace(const MessageContext& context, const platform::Disk& disk, cons
 
 }  // namespace
 
-FileWritten WriteProgramFile(const MessageContext& context, const platform::Disk& disk, const ProgramFile& file) {
+FileWritten WriteProgramFile(const MessageContext& context, platform::Host& host, const ProgramFile& file) {
   const platform::MappedPath target = platform::mapDosPathRecording(file.dosPath, context.errors);
-  if (!enoughSpace(context, disk, file, target)) return FileWritten::NoSpace;
-  platform::AtomicFile out(&context.errors);
+  if (!enoughSpace(context, host.disk, file, target)) return FileWritten::NoSpace;
   // A failure that is no device error (no permission in the directory, say)
   // still says that nothing was saved.
-  if (!target.ok || !out.create(target.host)) {
-    reportFailure(context, file.quietWhenNotCreated ? 0 : file.failMessage);
+  const int notCreatedMessage = file.quietWhenNotCreated ? 0 : file.failMessage;
+  if (!target.ok) {
+    reportFailure(context, notCreatedMessage);
+    return FileWritten::NotCreated;
+  }
+  const std::unique_ptr<platform::FileWrite> out = host.files.create(target.host, &context.errors);
+  if (out->failed()) {
+    reportFailure(context, notCreatedMessage);
     return FileWritten::NotCreated;
   }
   std::optional<BusyNotice> notice;
   if (!file.busyText.empty()) notice.emplace(context.console, file.busyText);
   const std::size_t head = std::min(file.headLength, file.bytes.size());
-  const bool headWritten = out.write(file.bytes.first(head));
+  const bool headWritten = out->write(file.bytes.first(head));
   if (TakeCriticalError(context)) return FileWritten::Failed;
   if (!headWritten) {
     if (file.failMessage != 0) MessageBox(context, file.failMessage);
     return FileWritten::Failed;
   }
-  const bool written = out.write(file.bytes.subspan(head)) && out.commit();
+  const bool written = out->write(file.bytes.subspan(head)) && out->commit();
   const bool deviceError = TakeCriticalError(context);
   if (!written && !deviceError && file.failMessage != 0) MessageBox(context, file.failMessage);
   return written && !deviceError ? FileWritten::Saved : FileWritten::Failed;
 }
 
 CheckResult CheckTargetFile(std::string_view dosPath, std::uint32_t needed, const MessageContext& context,
-                            const platform::Disk& disk) {
+                            platform::Host& host) {
   // A drive that is not ready is a device error, reported below.
   const platform::MappedPath target = platform::mapDosPathRecording(dosPath, context.errors);
 
   // An empty file counts as absent. Its length counts as free space, since
   // the new file replaces it; added in 64 bits so that nothing wraps.
-  const std::uint64_t oldLength = target.ok ? existingFileLength(target.host, context.errors) : 0;
+  const std::uint64_t oldLength = target.ok ? existingFileLength(host.files, target.host, context.errors) : 0;
   bool noSpace = false;
   if (target.ok && needed > 0) {
-    const std::uint64_t freeBytes = disk.freeBytes(target.host);
+    const std::uint64_t freeBytes = host.disk.freeBytes(target.host);
     noSpace = freeBytes + oldLength < needed;
   }
   if (TakeCriticalError(context)) return CheckResult::DeviceError;

@@ -15,6 +15,7 @@
 
 #include "app/messages.h"
 #include "platform/disk.h"
+#include "platform/host.h"
 
 namespace zrk {
 
@@ -37,7 +38,7 @@ enum class FileWritten {
   Failed,      // writing failed: the previous file is as it was, its message shown
 };
 
-FileWritten WriteProgramFile(const MessageContext& context, const platform::Disk& disk, const ProgramFile& file);
+FileWritten WriteProgramFile(const MessageContext& context, platform::Host& host, const ProgramFile& file);
 
 enum class CheckResult { Ok, Exists, NoSpace, DeviceError };
 
@@ -47,7 +48,7 @@ enum class CheckResult { Ok, Exists, NoSpace, DeviceError };
 // pending, e.g. for a drive that is not ready. Precedence: DeviceError,
 // NoSpace, Exists.
 CheckResult CheckTargetFile(std::string_view dosPath, std::uint32_t needed, const MessageContext& context,
-                            const platform::Disk& disk);
+                            platform::Host& host);
 
 // Free bytes on the drive of the current directory.
 std::uint32_t FreeSpaceOnCurrentDrive(const platform::Disk& disk);

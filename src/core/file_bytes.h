@@ -1,42 +1,34 @@
 #pragma once
-// Reading the program's own files as raw bytes, bounded. Only regular files
-// are read (a directory or a device under the expected name counts as
-// absent, and a named pipe never blocks the program). Device-level failures
-// are recorded for TakeCriticalError; a missing file records nothing.
+// Reading the program's own files as raw bytes, bounded, through the host's
+// file system. Only regular files are read (a directory or a device under the
+// expected name cannot be opened, and a named pipe never blocks the program).
+// Device-level failures are recorded for TakeCriticalError; a missing file
+// records nothing.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
-#include <vector>
 
 #include "platform/device_errors.h"
+#include "platform/file_system.h"
 
 namespace zrk {
 
-enum class FileRead { Ok, CannotOpen, ReadError };
-
-struct FileBytes {
-  FileRead status = FileRead::CannotOpen;
-  std::vector<std::uint8_t> bytes;  // the first bytes of the file, at most the limit asked for
-  std::uint64_t length = 0;         // the file's length on disk
-};
-
-// Test hook: the next read of a file fails as the host would (errno `err`)
-// once `afterBytes` bytes of it were read; it fires once, then clears itself.
-struct ReadFault {
-  int err = 0;
-  std::size_t afterBytes = 0;
-};
-void injectReadFault(const ReadFault& fault);  // tests only
-void clearReadFault();
+using FileRead = platform::ReadStatus;
+using FileBytes = platform::FileContents;
 
 // Reads at most `limit` bytes from the start of the file. On ReadError,
 // `bytes` holds what was read before the failure.
-FileBytes readFileBytes(const std::filesystem::path& hostPath, std::size_t limit,
+FileBytes readFileBytes(platform::FileSystem& files, const std::filesystem::path& hostPath, std::size_t limit,
                         platform::DeviceErrors& errors);
+
+// A file that is there under the name but cannot be read: no permission, a
+// directory, a named pipe or device, a read that failed. A missing one is not.
+bool unreadable(const FileBytes& file);
 
 // The length of an existing regular file; 0 when there is none or it cannot
 // be opened for reading.
-std::uint64_t existingFileLength(const std::filesystem::path& hostPath, platform::DeviceErrors& errors);
+std::uint64_t existingFileLength(platform::FileSystem& files, const std::filesystem::path& hostPath,
+                                 platform::DeviceErrors& errors);
 
 }  // namespace zrk

@@ -60,7 +60,10 @@ class Chooser : public dialog::Rules {
                         kDialogColour);
     }
   }
-  void cancelled(dialog::Dialog&) override { chosen = -1; }
+  bool cancel(dialog::Dialog&) override {
+    chosen = -1;
+    return true;
+  }
   void other(dialog::Dialog& d, const ui::Event& e) override {
     if (e.type == ui::Event::Type::Zone && e.zone >= dialog::kOwnZones && e.zone < dialog::kOwnZones + kChoiceCount)
       chosen = e.zone - dialog::kOwnZones;

@@ -19,9 +19,8 @@ namespace {
 // A times list that could not be read is moved aside under a name of its
 // own, so that the next save, which writes only the times of this session,
 // does not take the times it may still hold.
-void keepUnreadable(const std::filesystem::path& host) {
-  std::error_code error;
-  std::filesystem::rename(host, std::filesystem::path(host.string() + std::string(kUnreadableSuffix)), error);
+void keepUnreadable(platform::FileSystem& files, const std::filesystem::path& host) {
+  files.rename(host, std::filesystem::path(host.string() + std::string(kUnreadableSuffix)));
 }
 
 }  // namespace
@@ -31,11 +30,11 @@ void LoadTimeList(Program& program) {
   const MessageContext context = program.messages();
   const platform::MappedPath path = platform::mapDosPathRecording(kTimeListFileName, context.errors);
   FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kTimeListFileMaxSize, context.errors);
+  if (path.ok) file = readFileBytes(program.host.files, path.host, kTimeListFileMaxSize, context.errors);
   // After a read error the list stays empty rather than holding a part of the
   // file, and the file itself is kept aside.
   if (file.status == FileRead::Ok) decodeTimeList(file.bytes, program.timeList);
-  if (file.status == FileRead::ReadError) keepUnreadable(path.host);
+  if (file.status == FileRead::ReadError) keepUnreadable(program.host.files, path.host);
   TakeCriticalError(context);
 }
 
@@ -47,7 +46,7 @@ bool SaveTimeList(Program& program) {
                          .busyText = "Speichere Zeitenliste!"_cp,
                          .failMessage = msg::TimeListNotSaved,
                          .spaceNeeded = timeListSpaceNeeded(program.timeList)};
-  return WriteProgramFile(program.messages(), program.host.disk, file) == FileWritten::Saved;
+  return WriteProgramFile(program.messages(), program.host, file) == FileWritten::Saved;
 }
 
 }  // namespace zrk

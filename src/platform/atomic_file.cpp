@@ -25,21 +25,6 @@ constexpr std::string_view kTempMark = ".zrk-";
 constexpr std::size_t kSuffixLength = 6;
 constexpr std::string_view kSuffixChars = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 
-// One armed fault per step, indexed by the step.
-constexpr std::size_t kSteps = static_cast<std::size_t>(WriteFault::Step::Discard) + 1;
-WriteFault gFaults[kSteps];
-
-WriteFault& faultFor(WriteFault::Step step) { return gFaults[static_cast<std::size_t>(step)]; }
-
-// Fires the injected fault for `step` once, then forgets it.
-int takeFault(WriteFault::Step step) {
-  WriteFault& fault = faultFor(step);
-  if (fault.step != step) return 0;
-  const int err = fault.err;
-  fault = WriteFault{};
-  return err;
-}
-
 std::string randomSuffix() {
   thread_local std::mt19937_64 engine{std::random_device{}()};
   std::uniform_int_distribution<std::size_t> pick(0, kSuffixChars.size() - 1);
@@ -152,19 +137,11 @@ bool syncDirectory(const fs::path& dir) {
 
 AtomicFile::~AtomicFile() { abandon(); }
 
-void AtomicFile::injectFault(const WriteFault& fault) { faultFor(fault.step) = fault; }
-
-void AtomicFile::clearFault() {
-  for (WriteFault& fault : gFaults) fault = WriteFault{};
-}
-
-bool AtomicFile::create(const fs::path& target) {
+bool AtomicFile::create(const fs::path& target, unsigned newFileMode) {
   abandon();
   err_ = 0;
-  written_ = 0;
   if (const int err = resolveTarget(target, target_)) return fail(err, IoDirection::Write);
-  if (const int err = takeFault(WriteFault::Step::Create)) return fail(err, IoDirection::Write);
-  mode_t mode = kNewFileMode;
+  mode_t mode = static_cast<mode_t>(newFileMode & 07777);
   bool replacing = false;
   if (const int err = inspectTarget(target_, replacing, mode)) return fail(err, IoDirection::Write);
   const std::string prefix = tempPrefix(target_);
@@ -194,7 +171,6 @@ int AtomicFile::refusal(const fs::path& target) {
 }
 
 bool AtomicFile::discard(const fs::path& target) {
-  if (takeFault(WriteFault::Step::Discard) != 0) return false;
   fs::path resolved;
   // A link loop or a link to a directory leads to no file contents at all.
   if (resolveTarget(target, resolved) != 0) return true;
@@ -214,24 +190,15 @@ bool AtomicFile::write(std::string_view bytes) {
 
 bool AtomicFile::write(std::span<const std::uint8_t> bytes) {
   if (fd_ < 0 || failed()) return false;
-  std::size_t allowed = bytes.size();
-  int faultErr = 0;
-  const WriteFault& fault = faultFor(WriteFault::Step::Write);
-  if (fault.step == WriteFault::Step::Write && written_ + bytes.size() > fault.afterBytes) {
-    allowed = fault.afterBytes > written_ ? fault.afterBytes - written_ : 0;
-    faultErr = takeFault(WriteFault::Step::Write);
-  }
   std::size_t done = 0;
-  while (done < allowed) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, allowed - done);
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
     if (n < 0) {
       if (errno == EINTR) continue;
       return fail(errno, IoDirection::Write);
     }
     done += static_cast<std::size_t>(n);
-    written_ += static_cast<std::size_t>(n);
   }
-  if (faultErr != 0) return fail(faultErr, IoDirection::Write);
   return true;
 }
 
@@ -240,13 +207,11 @@ bool AtomicFile::commit() {
     abandon();
     return false;
   }
-  if (const int err = takeFault(WriteFault::Step::Sync)) return fail(err, IoDirection::Write);
   if (::fsync(fd_) != 0) return fail(errno, IoDirection::Write);
   const int fd = fd_;
   fd_ = -1;
   // A network file system may report a lost write only at close.
   if (::close(fd) != 0 && errno != EINTR) return fail(errno, IoDirection::Write);
-  if (const int err = takeFault(WriteFault::Step::Rename)) return fail(err, IoDirection::Write);
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno, IoDirection::Write);
   temp_.clear();
   // The new file is in place; a directory that cannot be synced (some file

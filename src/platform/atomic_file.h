@@ -8,7 +8,10 @@
 // target. The first failure is kept in error() and, when it is a device
 // failure, recorded in the DeviceErrors; every later call then fails.
 //
-// A new file gets 0644 less the umask; a replaced one keeps its permission
+// The host's implementation of FileWrite (platform/file_system.h); the
+// program reaches it through the FileSystem of its Host.
+//
+// A new file gets 0644 (or the mode asked for) less the umask; a replaced one keeps its permission
 // bits; a target the user may not write, or one without any write bit (even
 // for root), is refused (EACCES) as writing it in place would be; a symbolic
 // link is written through, not replaced: a chain of links is followed to its
@@ -27,16 +30,6 @@
 
 namespace zrk::platform {
 
-// Test hook: makes a chosen step fail as the host would (errno given). It
-// fires once, in the next file that reaches that step, then clears itself.
-// Faults for different steps may be armed at the same time.
-struct WriteFault {
-  enum class Step { None, Create, Write, Sync, Rename, Discard };
-  Step step = Step::None;
-  int err = 0;
-  std::size_t afterBytes = 0;  // Write: fail once this many bytes were written
-};
-
 class AtomicFile {
  public:
   explicit AtomicFile(DeviceErrors* errors = nullptr) : errors_(errors) {}
@@ -44,8 +37,9 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Starts a new write (abandoning an unfinished one).
-  bool create(const std::filesystem::path& target);
+  // Starts a new write (abandoning an unfinished one); a new file gets
+  // `newFileMode` less the umask.
+  bool create(const std::filesystem::path& target, unsigned newFileMode = 0644);
   bool write(std::span<const std::uint8_t> bytes);
   bool write(std::string_view bytes);
   // Flush, sync, rename over the target. False (and the old file intact) on failure.
@@ -66,9 +60,6 @@ class AtomicFile {
   // file); false when the old file is still there as it was.
   static bool discard(const std::filesystem::path& target);
 
-  static void injectFault(const WriteFault& fault);  // tests only
-  static void clearFault();                          // every armed fault
-
  private:
   bool fail(int err, IoDirection direction);
 
@@ -77,7 +68,6 @@ class AtomicFile {
   std::filesystem::path temp_;
   int fd_ = -1;
   int err_ = 0;
-  std::size_t written_ = 0;
 };
 
 }  // namespace zrk::platform

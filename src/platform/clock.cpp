@@ -16,7 +16,6 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/atomic_file.h"
 
 namespace zrk::platform {
 namespace {
@@ -34,6 +33,8 @@ constexpr std::int64_t kMaxOffset = 400LL * 366 * kHundredthsPerDay;
 constexpr std::string_view kStateHeader = "ZRK race clock 1\n";
 constexpr std::string_view kOffsetKey = "offset ";
 constexpr std::size_t kMaxStateFileSize = 256;
+// The state directories hold this user's races: no one else looks in.
+constexpr unsigned kStateDirectoryMode = 0700;
 constexpr const char* kClockFileName = "race-clock";
 // How far back readAt() reaches; earlier moments read as this far back. It
 // keeps the steady clock's arithmetic far from overflowing.
@@ -98,21 +99,13 @@ bool parseState(std::string_view text, std::int64_t& offset) {
 // A file as it stood: a save that rename()s a new file in place gives the
 // name a new inode and new change time, so the old one is told apart.
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  off_t size = 0;
-  timespec modified{}, changed{};
+  std::uint64_t device = 0, inode = 0, size = 0;
+  std::int64_t modified = 0, changed = 0;
+  bool operator==(const FileIdentity&) const = default;
 };
 
-FileIdentity identityOf(const struct stat& st) {
-  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-}
-
-bool sameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
-
-bool sameFile(const FileIdentity& a, const FileIdentity& b) {
-  return a.device == b.device && a.inode == b.inode && a.size == b.size && sameTime(a.modified, b.modified) &&
-         sameTime(a.changed, b.changed);
+FileIdentity identityOf(const FileInfo& info) {
+  return {info.device, info.inode, info.length, info.modified, info.changed};
 }
 
 // State files that a failed save in this run could neither replace nor
@@ -131,8 +124,7 @@ class StaleStates {
 
  private:
   bool containsLocked(const FileIdentity& file) const {
-    return std::any_of(files_.begin(), files_.end(),
-                       [&](const FileIdentity& f) { return sameFile(f, file); });
+    return std::find(files_.begin(), files_.end(), file) != files_.end();
   }
 
   mutable std::mutex mutex_;
@@ -144,57 +136,28 @@ StaleStates& staleStates() {
   return states;
 }
 
-void rememberStale(const fs::path& file) {
-  struct stat st {};
-  if (::stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) staleStates().remember(identityOf(st));
+void rememberStale(FileSystem& files, const fs::path& file) {
+  const FileInfo info = files.inspect(file);
+  if (info.kind == EntryKind::Regular) staleStates().remember(identityOf(info));
 }
 
 enum class StateRead { Missing, Read, Untrusted };
-
-// An open file, closed when it goes out of scope.
-class FileHandle {
- public:
-  explicit FileHandle(int fd) : fd_(fd) {}
-  ~FileHandle() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// At most `limit` bytes from an open file; more than that is no state file.
-bool readAtMost(int fd, std::size_t limit, std::string& out) {
-  out.assign(limit + 1, '\0');
-  std::size_t got = 0;
-  while (got < out.size()) {
-    const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return false;
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  out.resize(got);
-  return got <= limit;
-}
 
 // Reads the offset from a state file that can be trusted. Only a regular
 // file is read: a named pipe under the name neither blocks the open nor is
 // read. A file this program could not replace is not trusted, as a save that
 // failed on it in an earlier run had to leave it as it was.
-StateRead readState(const fs::path& file, std::int64_t& offset) {
-  const FileHandle handle(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  if (handle.fd() < 0) return errno == ENOENT ? StateRead::Missing : StateRead::Untrusted;
-  struct stat st {};
-  if (::fstat(handle.fd(), &st) != 0 || !S_ISREG(st.st_mode)) return StateRead::Untrusted;
-  if (staleStates().contains(identityOf(st))) return StateRead::Untrusted;
-  std::string text;
-  if (!readAtMost(handle.fd(), kMaxStateFileSize, text) || !parseState(text, offset))
-    return StateRead::Untrusted;
-  if (AtomicFile::refusal(file) != 0) return StateRead::Untrusted;
+StateRead readState(FileSystem& files, const fs::path& file, std::int64_t& offset) {
+  const FileInfo info = files.inspect(file);
+  if (info.error == ENOENT) return StateRead::Missing;
+  if (info.kind != EntryKind::Regular || staleStates().contains(identityOf(info))) return StateRead::Untrusted;
+  const FileContents contents = files.read(file, kMaxStateFileSize + 1);
+  if (contents.status == ReadStatus::CannotOpen && contents.error == ENOENT) return StateRead::Missing;
+  // More than the limit is no state file.
+  if (contents.status != ReadStatus::Ok || contents.bytes.size() > kMaxStateFileSize) return StateRead::Untrusted;
+  const std::string text(contents.bytes.begin(), contents.bytes.end());
+  if (!parseState(text, offset)) return StateRead::Untrusted;
+  if (files.refusal(file) != 0) return StateRead::Untrusted;
   return StateRead::Read;
 }
 
@@ -276,8 +239,8 @@ DateTime fromHundredths(std::int64_t h) {
   return t;
 }
 
-RaceClock::RaceClock(const HostClock& host, fs::path stateFile)
-    : host_(host), stateFile_(std::move(stateFile)) {
+RaceClock::RaceClock(const HostClock& host, FileSystem& files, fs::path stateFile)
+    : host_(host), files_(files), stateFile_(std::move(stateFile)) {
   load();
 }
 
@@ -347,7 +310,7 @@ void RaceClock::load() {
   stateIgnored_ = false;
   if (stateFile_.empty()) return;
   std::int64_t offset = 0;
-  switch (readState(stateFile_, offset)) {
+  switch (readState(files_, stateFile_, offset)) {
     case StateRead::Missing:
       break;
     case StateRead::Read:
@@ -362,18 +325,17 @@ void RaceClock::load() {
 ClockChange RaceClock::save() {
   stateSaved_ = true;
   if (stateFile_.empty()) return ClockChange::Saved;
-  std::error_code ec;
   const fs::path dir = stateFile_.parent_path();
-  if (!dir.empty()) fs::create_directories(dir, ec);
+  if (!dir.empty()) files_.makeDirectories(dir, kStateDirectoryMode);
   // No DeviceErrors here: the clock runs on without its state file, and a
   // critical-error message would point at a file the user never named.
-  AtomicFile file;
+  const std::unique_ptr<FileWrite> file = files_.create(stateFile_, nullptr);
   const std::string text =
       std::string(kStateHeader) + std::string(kOffsetKey) + std::to_string(offset_) + "\n";
-  if (file.create(stateFile_) && file.write(text) && file.commit()) return ClockChange::Saved;
+  if (file->write(text) && file->commit()) return ClockChange::Saved;
   stateSaved_ = false;
   // The older state must not be read as this race's by a restart.
-  if (!AtomicFile::discard(stateFile_)) rememberStale(stateFile_);
+  if (!files_.discard(stateFile_)) rememberStale(files_, stateFile_);
   return ClockChange::NotSaved;
 }
 

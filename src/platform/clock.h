@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/file_system.h"
+
 namespace zrk::platform {
 
 struct DateTime {
@@ -49,7 +51,7 @@ class RaceClock {
   // can be trusted: a regular file, sound, and one this program could replace
   // (else an earlier save may have failed on it and left an older race's
   // offset). Anything else reads as offset 0 and sets stateIgnored().
-  RaceClock(const HostClock& host, std::filesystem::path stateFile);
+  RaceClock(const HostClock& host, FileSystem& files, std::filesystem::path stateFile);
 
   DateTime now() const;
   // The race clock as it stood at an earlier moment of the host's steady
@@ -88,6 +90,7 @@ class RaceClock {
   ClockChange save();
 
   const HostClock& host_;
+  FileSystem& files_;
   std::filesystem::path stateFile_;
   std::int64_t offset_ = 0;  // virtual minus host, in hundredths of a second
   bool stateSaved_ = true;

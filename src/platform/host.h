@@ -6,6 +6,7 @@
 #include "platform/command_processor.h"
 #include "platform/device_errors.h"
 #include "platform/disk.h"
+#include "platform/file_system.h"
 #include "platform/printer_port.h"
 
 namespace zrk::platform {
@@ -14,6 +15,7 @@ struct Host {
   RaceClock& clock;
   DeviceErrors& errors;
   const Disk& disk;
+  FileSystem& files;  // every program file is read and written through it
   PrinterPort& printer;
   CommandProcessor& shell;
 };

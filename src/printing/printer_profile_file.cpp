@@ -14,15 +14,6 @@
 namespace zrk {
 namespace {
 
-// Whether anything stands under the name (a file without permission, a
-// directory, or a name that cannot even be looked at).
-bool somethingThere(const std::filesystem::path& hostPath) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(hostPath, error);
-  if (error && error != std::errc::no_such_file_or_directory) return true;
-  return std::filesystem::exists(status);
-}
-
 // The profile as a failed load leaves it.
 bool unchangedSinceFailedLoad(const PrinterProfile& profile) {
   PrinterProfile empty;
@@ -37,9 +28,9 @@ bool LoadPrinterProfile(Program& program) {
   PrinterProfile& profile = program.printerProfile;
   const platform::MappedPath path = platform::mapDosPathRecording(kPrinterProfileFileName, context.errors);
   FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kPrinterProfileFileSize, context.errors);
+  if (path.ok) file = readFileBytes(program.host.files, path.host, kPrinterProfileFileSize, context.errors);
   if (file.status != FileRead::Ok) {
-    program.printerProfileUnread = path.ok && (file.status == FileRead::ReadError || somethingThere(path.host));
+    program.printerProfileUnread = path.ok && unreadable(file);
     setNoPrinterProfile(profile);
     TakeCriticalError(context);
     return false;
@@ -56,7 +47,7 @@ bool SavePrinterProfile(Program& program) {
   if (program.printerProfileUnread && unchangedSinceFailedLoad(program.printerProfile)) return false;
   const auto image = encodePrinterProfile(program.printerProfile);
   const ProgramFile file{.dosPath = kPrinterProfileFileName, .bytes = image, .busyText = "Speichere DRUCKER.INI!"_cp};
-  return WriteProgramFile(program.messages(), program.host.disk, file) == FileWritten::Saved;
+  return WriteProgramFile(program.messages(), program.host, file) == FileWritten::Saved;
 }
 
 }  // namespace zrk

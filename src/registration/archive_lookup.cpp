@@ -70,7 +70,7 @@ bool ArchiveLookup(Program& program, ParticipantRecord& record) {
   const MessageContext context = program.messages();
   const platform::MappedPath path = platform::mapDosPathRecording(kArchiveFileName, context.errors);
   FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kEventFileMaxSize, context.errors);
+  if (path.ok) file = readFileBytes(program.host.files, path.host, kEventFileMaxSize, context.errors);
   if (file.status == FileRead::CannotOpen) {
     if (!TakeCriticalError(context)) MessageBox(context, msg::ArchiveMissing);
     return false;

@@ -138,7 +138,7 @@ bool Titler::nameTheEvent() {
   setText(store_.header.DATEI, name);
   const std::string path = platform::WithSeparator(store_.workingDirectory) + name + ".ZRK";
   bool named = true;
-  switch (CheckTargetFile(path, 0, context, program_.host.disk)) {
+  switch (CheckTargetFile(path, 0, context, program_.host)) {
     case CheckResult::Exists:
       named = cp437::equalNoCase(name, store_.previousFileName) || AskYesNo(context, ask::Overwrite);
       break;

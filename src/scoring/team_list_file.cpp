@@ -88,7 +88,7 @@ bool WriteTeamListFile(Program& program, const EventStore& store, std::string_vi
   std::size_t headLength = 0;
   const std::vector<std::uint8_t> bytes = TeamListFileBytes(store, &headLength);
   const std::string path = platform::WithSeparator(directory) + std::string(fileName);
-  const FileWritten written = WriteProgramFile(context, program.host.disk,
+  const FileWritten written = WriteProgramFile(context, program.host,
                                                {.dosPath = path,
                                                 .bytes = bytes,
                                                 .headLength = headLength,

@@ -292,7 +292,7 @@ class Dialog {
       table_.customClasses = false;
       return true;
     }
-    if (!SaveAgeClasses(table_, program_.messages(), program_.host.disk)) return false;
+    if (!SaveAgeClasses(table_, program_.messages(), program_.host)) return false;
     table_.customClasses = true;
     return true;
   }

@@ -16,10 +16,10 @@ constexpr std::size_t kHeadStepSize = 5;
 
 }  // namespace
 
-bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context) {
+bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context, platform::FileSystem& files) {
   const platform::MappedPath path = platform::mapDosPath(kFileName);
   FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kAgeClassFileSize, context.errors);
+  if (path.ok) file = readFileBytes(files, path.host, kAgeClassFileSize, context.errors);
   if (file.status == FileRead::CannotOpen) {
     table.customClasses = false;
     TakeCriticalError(context);  // a missing file records nothing: no message
@@ -39,9 +39,9 @@ bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context) {
   return true;
 }
 
-bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, const platform::Disk& disk) {
+bool SaveAgeClasses(const AgeClassTable& table, const MessageContext& context, platform::Host& host) {
   const auto bytes = encodeAgeClasses(table);
-  const FileWritten written = WriteProgramFile(context, disk,
+  const FileWritten written = WriteProgramFile(context, host,
                                                {.dosPath = kFileName,
                                                 .bytes = bytes,
                                                 .headLength = kHeadStepSize,

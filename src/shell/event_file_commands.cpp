@@ -37,7 +37,7 @@ std::string currentEventPath(const EventStore& store) {
 FileWritten writeEventFile(Program& program, const MessageContext& context) {
   const std::vector<std::uint8_t> image = encodeEventFile(program.store);
   const std::string path = currentEventPath(program.store);
-  return WriteProgramFile(context, program.host.disk,
+  return WriteProgramFile(context, program.host,
                           {.dosPath = path,
                            .bytes = image,
                            .headLength = kHeadLength,
@@ -146,7 +146,7 @@ bool OpenEventFile(Program& program, std::string_view directory) {
   if (!isEmpty(store.header.DATEI)) {
     const platform::MappedPath source =
         platform::mapDosPathRecording(EventFilePath(directory, text(store.header.DATEI)), context.errors);
-    if (source.ok) file = readFileBytes(source.host, kEventFileMaxSize, context.errors);
+    if (source.ok) file = readFileBytes(program.host.files, source.host, kEventFileMaxSize, context.errors);
   }
   if (file.status == FileRead::CannotOpen) {
     clearText(store.header.DATEI);
@@ -201,7 +201,7 @@ bool SaveCommand(Program& program) {
   if (store.count > 0) {
     const MessageContext context = program.messages();
     switch (CheckTargetFile(currentEventPath(store), eventFileSpaceEstimate(store.count), context,
-                            program.host.disk)) {
+                            program.host)) {
       case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
       case CheckResult::DeviceError: return false;
       case CheckResult::Ok:

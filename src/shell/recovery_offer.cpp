@@ -33,7 +33,7 @@ std::string hostDateTime() {
 
 // Takes the copy over; false (and nothing changed) when it is damaged.
 bool restore(Program& program, const LeftOverCopy& copy) {
-  const FileBytes file = readFileBytes(copy.file, kMaxRecoveryImage, program.host.errors);
+  const FileBytes file = readFileBytes(program.host.files, copy.file, kMaxRecoveryImage, program.host.errors);
   TakeCriticalError(program.messages());
   if (file.status != FileRead::Ok || file.length > kMaxRecoveryImage ||
       decodeRecoveryImage(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)

@@ -112,7 +112,7 @@ bool SaveAs::checkAndSave() {
   const EventStore& store = program_.store;
   const MessageContext context = program_.messages();
   const std::string path = EventFilePath(store.workingDirectory, text(store.header.DATEI));
-  switch (CheckTargetFile(path, eventFileSpaceEstimate(store.count), context, program_.host.disk)) {
+  switch (CheckTargetFile(path, eventFileSpaceEstimate(store.count), context, program_.host)) {
     case CheckResult::DeviceError: return false;
     case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
     case CheckResult::Exists:

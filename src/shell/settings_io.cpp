@@ -13,10 +13,11 @@ constexpr std::string_view kFileName = "ZRK.INI";
 
 }  // namespace
 
-bool LoadSettings(Settings& settings, const MessageContext& context, int currentYear) {
+bool LoadSettings(Settings& settings, const MessageContext& context, platform::FileSystem& files,
+                  int currentYear) {
   const platform::MappedPath path = platform::mapDosPath(kFileName);
   FileBytes file;
-  if (path.ok) file = readFileBytes(path.host, kSettingsFileSize, context.errors);
+  if (path.ok) file = readFileBytes(files, path.host, kSettingsFileSize, context.errors);
   if (file.status != FileRead::Ok) {
     TakeCriticalError(context);
     return false;
@@ -29,15 +30,15 @@ bool LoadSettings(Settings& settings, const MessageContext& context, int current
   return loaded;
 }
 
-bool SaveSettings(const Settings& settings, const MessageContext& context, const platform::Disk& disk) {
+bool SaveSettings(const Settings& settings, const MessageContext& context, platform::Host& host) {
   const auto bytes = encodeSettings(settings);
   // The caller shows its own message when this fails.
-  return WriteProgramFile(context, disk, {.dosPath = kFileName, .bytes = bytes, .busyText = "Speichere ZRK.INI!"_cp}) ==
+  return WriteProgramFile(context, host, {.dosPath = kFileName, .bytes = bytes, .busyText = "Speichere ZRK.INI!"_cp}) ==
          FileWritten::Saved;
 }
 
-void SaveSettingsAtEnd(const Settings& settings, const MessageContext& context, const platform::Disk& disk) {
-  if (!SaveSettings(settings, context, disk)) MessageBox(context, msg::SettingsNotSaved);
+void SaveSettingsAtEnd(const Settings& settings, const MessageContext& context, platform::Host& host) {
+  if (!SaveSettings(settings, context, host)) MessageBox(context, msg::SettingsNotSaved);
 }
 
 }  // namespace zrk

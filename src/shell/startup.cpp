@@ -39,7 +39,7 @@ void buildMainScreen(Program& program) {
 }
 
 void loadSettingsFile(Program& program) {
-  if (LoadSettings(program.settings, program.messages(), program.currentYear)) {
+  if (LoadSettings(program.settings, program.messages(), program.host.files, program.currentYear)) {
     SetMenuColours(program, program.settings.menuScheme);
     DrawStatusLine(program);
     program.menu.draw();
@@ -62,7 +62,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
   LoadPrinterProfile(program);
-  if (LoadAgeClasses(program.ageClasses, program.messages())) ShowRecord(program, program.store.current, false);
+  if (LoadAgeClasses(program.ageClasses, program.messages(), program.host.files)) ShowRecord(program, program.store.current, false);
   OfferRecoveryCopy(program);
   if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
   DrawStatusLine(program);
@@ -79,7 +79,7 @@ void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
   if (program.stopwatchRunning) TimeDialog(program);
   SavePrinterProfile(program);
-  SaveSettingsAtEnd(program.settings, program.messages(), program.host.disk);
+  SaveSettingsAtEnd(program.settings, program.messages(), program.host);
 }
 
 // The terminal went away (hang-up, closed window) or the program was told to

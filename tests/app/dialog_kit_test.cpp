@@ -25,7 +25,7 @@ constexpr std::array<dialog::FieldSpec, kFieldCount> kFields = {{
     {{12, 8, 4, kDialogColour, ui::InputKind::Digits}, key::alt('Z'), dialog::EditMode::Overwrite},
 }};
 constexpr std::array<dialog::Text, 2> kTexts = {{{5, 6, "Name:"}, {5, 8, "Zahl:"}}};
-constexpr std::array<ui::Point, 2> kHotLetters = {{{5, 6}, {5, 8}}};
+constexpr std::array<ui::Point, 3> kHotLetters = {{{5, 6}, {5, 8}, {33, 11}}};  // the last on "<Mehr>"
 constexpr std::array<int, 1> kDividers = {10};
 constexpr std::array<dialog::FocusKey, 3> kFocusKeys = {{
     {key::Tab, dialog::Focus::Next}, {key::Up, dialog::Focus::Previous}, {key::PgDn, dialog::Focus::To, kNumber}}};
@@ -50,7 +50,16 @@ constexpr ui::Rect kMark{36, 6, 38, 6};
 struct Recorder : dialog::Rules {
   std::vector<std::string> log;
   bool allowConfirm = true;
+  bool allowCancel = true;
+  bool keepOutOfNumber = false;
   int number = 0;
+
+  void beforeEdit(dialog::Dialog& d) override {
+    if (keepOutOfNumber && d.focus() == kNumber) {
+      log.push_back("turned aside");
+      d.focusField(kName);
+    }
+  }
 
   bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event&, dialog::Exit) override {
     if (field != kNumber || number <= 999) return false;
@@ -63,7 +72,10 @@ struct Recorder : dialog::Rules {
     log.push_back("confirm in " + std::to_string(d.focus()));
     return allowConfirm;
   }
-  void cancelled(dialog::Dialog&) override { log.push_back("cancel"); }
+  bool cancel(dialog::Dialog& d) override {
+    log.push_back(d.event().isKey(key::CtrlC) ? "cancel by Strg_C" : "cancel");
+    return allowCancel || d.event().isKey(key::CtrlC);
+  }
   void button(dialog::Dialog&, int id) override { log.push_back("button " + std::to_string(id)); }
   void other(dialog::Dialog& d, const ui::Event& e) override {
     if (e.type == ui::Event::Type::Zone) log.push_back("zone " + std::to_string(e.zone));
@@ -134,7 +146,7 @@ TEST(DialogKit, KeysAndClicksBecomeTheDialogsActions) {
   const std::vector<ExitCase> cases = {
       {"ENTER confirms", [](auto& b) { b.key(key::Enter); }, {"confirm in 0"}},
       {"ESC cancels", [](auto& b) { b.key(key::Esc); }, {"cancel"}},
-      {"Strg_C cancels", [](auto& b) { b.key(key::CtrlC); }, {"cancel"}},
+      {"Strg_C cancels", [](auto& b) { b.key(key::CtrlC); }, {"cancel by Strg_C"}},
       {"OK clicked", [](auto& b) { b.click(7, 11); }, {"confirm in 0"}},
       {"Abbruch clicked", [](auto& b) { b.click(20, 11); }, {"cancel"}},
       {"own button", [](auto& b) { b.click(33, 11).key(key::Esc); }, {"button 7", "cancel"}},
@@ -165,6 +177,48 @@ TEST(DialogKit, ConfirmThatFailsKeepsTheDialogOpen) {
   k.backend.keys({key::Enter, key::Enter, key::Esc});
   k.run();
   EXPECT_EQ(k.rules.log, (std::vector<std::string>{"confirm in 0", "confirm in 0", "cancel"}));
+}
+
+TEST(DialogKit, TheRulesMayRefuseACancelAndTurnTheFocusAside) {
+  KitCase k;
+  k.rules.allowCancel = false;
+  k.rules.keepOutOfNumber = true;
+  k.backend.keys({key::Esc, key::Tab}).type("X").keys({key::CtrlC});
+  k.run();
+  EXPECT_EQ(k.rules.log, (std::vector<std::string>{"cancel", "turned aside", "cancel by Strg_C"}));
+  EXPECT_EQ(text(k.name), "XAnna");
+  EXPECT_EQ(k.rules.number, 0);
+}
+
+TEST(DialogKit, APressedButtonComesBackWithItsHotLetter) {
+  KitCase k;
+  k.backend.click(34, 11).key(key::Esc);
+  dialog::Dialog d(k.console, kLayout);
+  d.bind(kName, k.name);
+  d.bind(kNumber, k.rules.number);
+  d.open();
+  EXPECT_EQ(k.console.screen().attr(33, 11), kDialogHotColour);
+  struct AfterPress : Recorder {
+    ui::Attr hot = 0, plain = 0;
+    void button(dialog::Dialog& dd, int) override {
+      hot = dd.screen().attr(33, 11);
+      plain = dd.screen().attr(34, 11);
+    }
+  } rules;
+  d.run(rules);
+  EXPECT_EQ(rules.hot, kDialogHotColour);
+  EXPECT_EQ(rules.plain, kDialogColour);
+}
+
+TEST(DialogKit, AFieldDeclaredWithoutAZoneTakesNoClick) {
+  static constexpr std::array<dialog::FieldSpec, 2> kFieldsOneClickable = {{
+      {{12, 6, 10, kDialogColour, ui::InputKind::Text}, 0, dialog::EditMode::Keep, false},
+      {{12, 8, 4, kDialogColour, ui::InputKind::Digits}},
+  }};
+  static constexpr dialog::Layout kOne{.window = {3, 4, 40, 12}, .fields = kFieldsOneClickable};
+  const ui::ZoneSet zones = dialog::ZonesOf(kOne);
+  EXPECT_EQ(zones.find(14, 6), std::nullopt);
+  EXPECT_EQ(zones.find(13, 8), 1);
 }
 
 TEST(DialogKit, EachFieldStartsInItsOwnEditMode) {

@@ -36,9 +36,11 @@ TEST(CheckTargetFile, WeighsExistenceAndFreeSpace) {
   for (const auto& c : cases) {
     test::TempWorkDir dir;
     if (c.existingLength >= 0) dir.writeFile("race.zrk", std::string(static_cast<std::size_t>(c.existingLength), 'x'));
-    const test::FakeDisk disk(c.freeBytes);
+    test::FakeHost fake;
+    fake.disk.available = c.freeBytes;
+    platform::Host host = fake.host();
     test::MessageProbe probe;
-    EXPECT_EQ(CheckTargetFile("RACE.ZRK", c.needed, probe.context(), disk), c.result)
+    EXPECT_EQ(CheckTargetFile("RACE.ZRK", c.needed, probe.context(), host), c.result)
         << c.name << ' ' << c.freeBytes << ' ' << c.needed;
     EXPECT_TRUE(probe.messages().empty());
   }
@@ -47,16 +49,18 @@ TEST(CheckTargetFile, WeighsExistenceAndFreeSpace) {
 TEST(CheckTargetFile, ADeviceErrorTakesPrecedence) {
   test::TempWorkDir dir;
   dir.writeFile("RACE.ZRK", "x");
-  const test::FakeDisk disk(0);
+  test::FakeHost fake;
+  fake.disk.available = 0;
+  platform::Host host = fake.host();
   {
     test::MessageProbe probe;  // another drive than C: is not ready
-    EXPECT_EQ(CheckTargetFile("D:\\RACE.ZRK", 1000, probe.context(), disk), CheckResult::DeviceError);
+    EXPECT_EQ(CheckTargetFile("D:\\RACE.ZRK", 1000, probe.context(), host), CheckResult::DeviceError);
     EXPECT_EQ(probe.messages(), std::vector<int>{2});
   }
   {
     test::MessageProbe probe;
     probe.errors.record(10);
-    EXPECT_EQ(CheckTargetFile("RACE.ZRK", 1000, probe.context(), disk), CheckResult::DeviceError);
+    EXPECT_EQ(CheckTargetFile("RACE.ZRK", 1000, probe.context(), host), CheckResult::DeviceError);
     EXPECT_EQ(probe.messages(), std::vector<int>{10});
   }
 }
@@ -64,9 +68,12 @@ TEST(CheckTargetFile, ADeviceErrorTakesPrecedence) {
 TEST(CheckTargetFile, AsksForTheFreeSpaceWhereTheFileWillBe) {
   test::TempWorkDir dir;
   std::filesystem::create_directory(dir.path() / "Sub");
-  const test::FakeDisk disk(5000);
+  test::FakeHost fake;
+  fake.disk.available = 5000;
+  platform::Host host = fake.host();
+  const test::FakeDisk& disk = fake.disk;
   test::MessageProbe probe;
-  EXPECT_EQ(CheckTargetFile("SUB\\NEW.ZRK", 100, probe.context(), disk), CheckResult::Ok);
+  EXPECT_EQ(CheckTargetFile("SUB\\NEW.ZRK", 100, probe.context(), host), CheckResult::Ok);
   ASSERT_EQ(disk.asked.size(), 1u);
   EXPECT_EQ(disk.asked[0].parent_path(), dir.path() / "Sub");
   disk.asked.clear();

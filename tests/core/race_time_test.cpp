@@ -6,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "platform/memory_file_system.h"
 #include "support/fake_host.h"
 #include "support/message_probe.h"
 
@@ -117,7 +118,8 @@ TEST(FormatClock, CutsTheReadingPerStopwatchMode) {
 
 TEST(ReadClock, WritesTheRaceClockIntoTheTimeText) {
   test::FixedHostClock host(at(1, 5, 30, 42));
-  const platform::RaceClock clock(host, {});
+  platform::MemoryFileSystem files;
+  const platform::RaceClock clock(host, files, {});
   TimeText timeText{};
   timeText.fill('#');
   ReadClock(clock, 3, timeText);

@@ -117,7 +117,8 @@ CopyState readCopy(const fs::path& dir) {
   const auto copies = copiesIn(dir);
   if (copies.size() != 1) return state;
   platform::DeviceErrors errors;
-  const FileBytes file = readFileBytes(copies[0], 1 << 20, errors);
+  platform::HostFileSystem files;
+  const FileBytes file = readFileBytes(files, copies[0], 1 << 20, errors);
   state.ok = file.status == FileRead::Ok &&
              decodeRecoveryImage(file.bytes, *state.store, state.times) == RecoveryRead::Ok;
   return state;

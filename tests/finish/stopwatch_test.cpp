@@ -79,7 +79,7 @@ TEST(StartStopwatch, RaceTimeSurvivesARestart) {
   const std::int64_t elapsed = (12 * 60 + 34) * 100 + 56;
   r.fake.hostClock.advance(elapsed);
 
-  const platform::RaceClock restarted(r.fake.hostClock, r.dir.clockStateFile());
+  const platform::RaceClock restarted(r.fake.hostClock, r.fake.files, r.dir.clockStateFile());
   EXPECT_EQ(restarted.now(), (DateTime{1995, 6, 17, 0, 12, 34, 56}));
   EXPECT_EQ(r.fake.hostClock.now(), (DateTime{1995, 6, 17, 10, 12, 34, 56}));
 }

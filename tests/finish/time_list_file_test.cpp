@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,7 @@
 namespace zrk {
 namespace {
 
-using platform::WriteFault;
+using platform::FileStep;
 using test::TimeListRun;
 
 std::string head(int count, int cursor) {
@@ -73,9 +74,8 @@ TEST(LoadTimeList, AReadErrorShowsItsMessageLeavesTheListEmptyAndKeepsTheFile) {
   const std::string old = head(2, 1) + entryBytes("00:01,00") + entryBytes("00:02,00");
   r.t.dir.writeFile("ZRK.LST", old);
   r.t.backend.key(key::Enter);  // closes message 11
-  injectReadFault({EIO, 18});  // the head, one whole entry and a part
+  r.t.fake.files.inject({FileStep::Read, EIO, 18});  // the head, one whole entry and a part
   LoadTimeList(r.t.program());
-  clearReadFault();
   EXPECT_EQ(r.t->timeList.timeListCount, 0);
   EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
   appendTime(r.t->timeList, "00:09,00");
@@ -97,16 +97,16 @@ TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
   struct Case {
     const char* name;
     std::uint32_t freeBytes;
-    WriteFault::Step step;
+    std::optional<FileStep> step;
     int err;
     int message;
   };
   // 3 entries need 11 x 3 + 10 = 43 bytes.
   const Case cases[] = {
-      {"too little space", 42, WriteFault::Step::None, 0, msg::NoSpace},
-      {"not created", 0xFFFFFFFFu, WriteFault::Step::Create, EACCES, msg::TimeListNotSaved},
-      {"write-protected", 0xFFFFFFFFu, WriteFault::Step::Create, EROFS, msg::WriteProtected},
-      {"write error", 0xFFFFFFFFu, WriteFault::Step::Write, EIO, msg::WriteError},
+      {"too little space", 42, std::nullopt, 0, msg::NoSpace},
+      {"not created", 0xFFFFFFFFu, FileStep::Create, EACCES, msg::TimeListNotSaved},
+      {"write-protected", 0xFFFFFFFFu, FileStep::Create, EROFS, msg::WriteProtected},
+      {"write error", 0xFFFFFFFFu, FileStep::Write, EIO, msg::WriteError},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,12 +115,8 @@ TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
     r.t.fake.disk.available = c.freeBytes;
     r.setList({"00:01,00", "00:02,00", "00:03,00"});
     r.t.backend.key(key::Enter);  // closes the message
-    bool saved = true;
-    {
-      const test::ScopedWriteFault fault(c.step, c.err);
-      saved = SaveTimeList(r.t.program());
-    }
-    EXPECT_FALSE(saved);
+    if (c.step) r.t.fake.files.inject({*c.step, c.err});
+    EXPECT_FALSE(SaveTimeList(r.t.program()));
     EXPECT_EQ(r.t.messages(), std::vector<int>{c.message});
     EXPECT_EQ(r.t.dir.readFile("ZRK.LST"), "previous");
     EXPECT_EQ(r.t.dir.listing(), (std::vector<std::string>{"ZRK.INI", "ZRK.LST"}));

@@ -17,7 +17,6 @@ namespace zrk::platform {
 namespace {
 
 namespace fs = std::filesystem;
-using Step = WriteFault::Step;
 
 constexpr std::string_view kOld = "old settings";
 constexpr std::string_view kHead = "HEAD......";  // 10 bytes
@@ -197,11 +196,6 @@ TEST_F(AtomicFileTest, DiscardLeavesNoOldContents) {
     EXPECT_TRUE(AtomicFile::discard(target)) << target;
   EXPECT_TRUE(fs::is_directory("DIR"));
   EXPECT_TRUE(fs::is_fifo("PIPE"));
-
-  dir.writeFile("KEPT.INI", kOld);
-  test::ScopedWriteFault fault(Step::Discard, EIO);
-  EXPECT_FALSE(AtomicFile::discard("KEPT.INI"));
-  EXPECT_EQ(dir.readFile("KEPT.INI"), std::string(kOld));
 }
 
 TEST_F(AtomicFileTest, LargeWriteArrivesWhole) {
@@ -209,67 +203,6 @@ TEST_F(AtomicFileTest, LargeWriteArrivesWhole) {
   AtomicFile file;
   ASSERT_TRUE(file.create("BIG.DBF") && file.write(big) && file.commit());
   EXPECT_EQ(dir.readFile("BIG.DBF"), big);
-}
-
-struct FaultCase {
-  const char* what;
-  Step step;
-  int err;
-  std::size_t afterBytes;
-  int expectedCode;  // kNoCriticalError: an ordinary failure records nothing
-};
-
-TEST_F(AtomicFileTest, InjectedFaultKeepsTheOldFileAndRecordsTheDeviceError) {
-  const FaultCase cases[] = {
-      {"create, write-protected", Step::Create, EROFS, 0, 0},
-      {"create, disk full", Step::Create, ENOSPC, 0, 10},
-      {"create, no medium", Step::Create, ENOMEDIUM, 0, 2},
-      {"create, refused", Step::Create, EACCES, 0, kNoCriticalError},
-      {"first write, disk full", Step::Write, ENOSPC, 0, 10},
-      {"inside the head", Step::Write, EIO, 4, 10},
-      {"inside the rest", Step::Write, ENOSPC, kHead.size() + 3, 10},
-      {"sync", Step::Sync, EIO, 0, 10},
-      {"rename, write-protected", Step::Rename, EROFS, 0, 0},
-      {"rename, refused", Step::Rename, EPERM, 0, kNoCriticalError},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
-    test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
-    AtomicFile file(&errors);
-    EXPECT_FALSE(save(file, "ZRK.INI"));
-    EXPECT_TRUE(file.failed());
-    EXPECT_EQ(file.error(), c.err);
-    EXPECT_EQ(errors.take(), c.expectedCode);
-    expectOldFileAloneLeft();
-  }
-}
-
-TEST_F(AtomicFileTest, FailureWithoutAnOldFileLeavesNothing) {
-  ASSERT_TRUE(fs::remove("ZRK.INI"));
-  test::ScopedWriteFault fault(Step::Sync, EIO);
-  AtomicFile file(&errors);
-  EXPECT_FALSE(save(file, "ZRK.INI"));
-  EXPECT_TRUE(dir.listing().empty());
-}
-
-TEST_F(AtomicFileTest, NothingIsWrittenAfterAFailure) {
-  test::ScopedWriteFault fault(Step::Write, EIO, 2);
-  AtomicFile file(&errors);
-  ASSERT_TRUE(file.create("ZRK.INI"));
-  EXPECT_FALSE(file.write(kHead));
-  EXPECT_FALSE(file.write(kRest));  // the fault has gone, the file stays failed
-  EXPECT_FALSE(file.commit());
-  EXPECT_EQ(file.error(), EIO);
-  EXPECT_EQ(errors.take(), 10);
-  expectOldFileAloneLeft();
-}
-
-TEST_F(AtomicFileTest, FaultFiresOnceOnly) {
-  test::ScopedWriteFault fault(Step::Create, EROFS);
-  AtomicFile first;
-  EXPECT_FALSE(save(first, "ZRK.INI"));
-  AtomicFile second;
-  EXPECT_TRUE(save(second, "ZRK.INI"));
 }
 
 TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {

@@ -97,17 +97,19 @@ class RaceClockTest : public ::testing::Test {
  protected:
   test::TempWorkDir dir;
   test::FixedHostClock host{at(1995, 6, 17, 10, 0, 0, 37)};
+  HostFileSystem hostFiles;
+  FaultyFileSystem files{hostFiles};
 };
 
 TEST_F(RaceClockTest, WithoutOffsetItIsTheHostTime) {
-  RaceClock clock(host, dir.clockStateFile());
+  RaceClock clock(host, files, dir.clockStateFile());
   EXPECT_EQ(clock.now(), host.now());
   EXPECT_EQ(clock.offsetHundredths(), 0);
   EXPECT_FALSE(fs::exists(dir.stateHome()));  // nothing written until set
 }
 
 TEST_F(RaceClockTest, StopwatchStartReadsOnWithTheHostsHundredths) {
-  RaceClock clock(host, dir.clockStateFile());
+  RaceClock clock(host, files, dir.clockStateFile());
   ASSERT_TRUE(clock.setTime(0, 0, 0, 0));
   EXPECT_EQ(clock.now(), at(1995, 6, 17, 0, 0, 0, 0));
   host.advance(63);
@@ -119,7 +121,7 @@ TEST_F(RaceClockTest, StopwatchStartReadsOnWithTheHostsHundredths) {
 }
 
 TEST_F(RaceClockTest, SetTimeKeepsTheVirtualDateAndSetDateTheTimeOfDay) {
-  RaceClock clock(host, {});
+  RaceClock clock(host, files, {});
   ASSERT_TRUE(clock.setDate(24, 12, 2030));
   EXPECT_EQ(clock.now(), at(2030, 12, 24, 10, 0, 0, 37));
   ASSERT_TRUE(clock.setTime(8, 15, 0, 0));
@@ -130,7 +132,7 @@ TEST_F(RaceClockTest, SetTimeKeepsTheVirtualDateAndSetDateTheTimeOfDay) {
 }
 
 TEST_F(RaceClockTest, TimeOfDayWrapsAtMidnightIntoTheNextDate) {
-  RaceClock clock(host, {});
+  RaceClock clock(host, files, {});
   ASSERT_TRUE(clock.setTime(23, 59, 59, 50));
   host.advance(75);
   EXPECT_EQ(clock.now(), at(1995, 6, 18, 0, 0, 0, 25));
@@ -141,7 +143,7 @@ TEST_F(RaceClockTest, TimeOfDayWrapsAtMidnightIntoTheNextDate) {
 }
 
 TEST_F(RaceClockTest, RefusesWhatDosRefused) {
-  RaceClock clock(host, dir.clockStateFile());
+  RaceClock clock(host, files, dir.clockStateFile());
   ASSERT_TRUE(clock.setTime(12, 0, 0, 0));
   const std::int64_t offset = clock.offsetHundredths();
   const auto stateBefore = dir.readFile(dir.clockStateFile());
@@ -177,13 +179,13 @@ TEST_F(RaceClockTest, RefusesWhatDosRefused) {
 
 TEST_F(RaceClockTest, OffsetSurvivesARestart) {
   {
-    RaceClock clock(host, dir.clockStateFile());
+    RaceClock clock(host, files, dir.clockStateFile());
     ASSERT_TRUE(clock.setTime(0, 0, 0, 0));
     ASSERT_TRUE(clock.setDate(3, 2, 1996));
     EXPECT_TRUE(clock.stateSaved());
   }
   host.advance(5 * 6000);  // the program was away for five minutes
-  RaceClock restarted(host, dir.clockStateFile());
+  RaceClock restarted(host, files, dir.clockStateFile());
   EXPECT_EQ(restarted.now(), at(1996, 2, 3, 0, 5, 0, 0));
   // Nothing but the state file was left in the state directory.
   std::vector<std::string> names;
@@ -194,11 +196,11 @@ TEST_F(RaceClockTest, OffsetSurvivesARestart) {
 
 TEST_F(RaceClockTest, WithoutStateFileNothingIsKept) {
   {
-    RaceClock clock(host, {});
+    RaceClock clock(host, files, {});
     ASSERT_TRUE(clock.setTime(0, 0, 0, 0));
     EXPECT_TRUE(clock.stateSaved());
   }
-  EXPECT_EQ(RaceClock(host, {}).now(), host.now());
+  EXPECT_EQ(RaceClock(host, files, {}).now(), host.now());
   EXPECT_FALSE(fs::exists(dir.stateHome()));
 }
 
@@ -221,20 +223,20 @@ TEST_F(RaceClockTest, DamagedStateFileReadsAsNoOffset) {
   for (const auto& content : cases) {
     fs::create_directories(dir.clockStateFile().parent_path());
     dir.writeFile(dir.clockStateFile(), content);
-    RaceClock clock(host, dir.clockStateFile());
+    RaceClock clock(host, files, dir.clockStateFile());
     EXPECT_EQ(clock.offsetHundredths(), 0) << content;
     EXPECT_EQ(clock.now(), host.now()) << content;
   }
   // The same reader takes a sound file, so the table above can fail.
   for (const std::string& sound : {header + "offset -360000\n", header + "offset -360000"}) {
     dir.writeFile(dir.clockStateFile(), sound);
-    EXPECT_EQ(RaceClock(host, dir.clockStateFile()).offsetHundredths(), -360000) << sound;
+    EXPECT_EQ(RaceClock(host, files, dir.clockStateFile()).offsetHundredths(), -360000) << sound;
   }
 }
 
 TEST_F(RaceClockTest, UnwritableStateFileStillSetsTheClock) {
   fs::create_directories(dir.clockStateFile());  // a directory where the file belongs
-  RaceClock clock(host, dir.clockStateFile());
+  RaceClock clock(host, files, dir.clockStateFile());
   EXPECT_EQ(clock.offsetHundredths(), 0);
   EXPECT_TRUE(clock.setTime(0, 0, 0, 0));
   EXPECT_FALSE(clock.stateSaved());
@@ -263,14 +265,14 @@ TEST_F(RaceClockTest, UnsaveableStateIsReportedAndARestartReadsTheTimeOfDay) {
     const fs::path stateFile = dir.stateHome() / std::to_string(++row) / "zrk" / "race-clock";
     c.obstruct(stateFile);
     host.set(at(1995, 6, 17, 10, 0, 0, 37));
-    RaceClock clock(host, stateFile);
+    RaceClock clock(host, files, stateFile);
     EXPECT_TRUE(clock.stateIgnored());
     EXPECT_EQ(clock.startStopwatch(), ClockChange::NotSaved);
     EXPECT_FALSE(clock.stateSaved());
     host.advance(400);
     EXPECT_EQ(clock.now(), at(1995, 6, 17, 0, 0, 4, 0));
 
-    RaceClock restarted(host, stateFile);
+    RaceClock restarted(host, files, stateFile);
     EXPECT_EQ(restarted.offsetHundredths(), 0);
     EXPECT_EQ(restarted.now(), host.now());
   }
@@ -286,17 +288,17 @@ TEST_F(RaceClockTest, NamedPipeAsStateFileIsNeitherWaitedOnNorRead) {
   ASSERT_EQ(::mkfifo(stateFile.c_str(), 0644), 0);
   const int loaded = runInChild(
       [&] {
-        const RaceClock clock(host, stateFile);
+        const RaceClock clock(host, files, stateFile);
         return clock.stateIgnored() && clock.offsetHundredths() == 0 ? 0 : 1;
       },
       2s);
   ASSERT_EQ(loaded, 0) << "the clock blocked on the pipe (-1) or read it (1)";
 
-  RaceClock clock(host, stateFile);
+  RaceClock clock(host, files, stateFile);
   EXPECT_EQ(clock.startStopwatch(), ClockChange::NotSaved);
   EXPECT_EQ(clock.now(), at(1995, 6, 17, 0, 0, 0, 0));
   EXPECT_TRUE(fs::is_fifo(stateFile));
-  EXPECT_EQ(RaceClock(host, stateFile).offsetHundredths(), 0);
+  EXPECT_EQ(RaceClock(host, files, stateFile).offsetHundredths(), 0);
 }
 
 // An older race's state in a directory this user may not write: no save can
@@ -321,7 +323,7 @@ TEST_F(RaceClockTest, StateThatCannotBeReplacedIsNotRead) {
     fs::create_directories(stateDir);
     fs::permissions(stateDir, fs::perms::owner_all, fs::perm_options::add);
     dir.writeFile(stateFile, oldState);
-    ASSERT_EQ(RaceClock(host, stateFile).now(),
+    ASSERT_EQ(RaceClock(host, files, stateFile).now(),
               at(1995, 6, 17, 1, 59, 0, 0));  // read while it can be replaced
     ASSERT_EQ(::chmod(stateFile.c_str(), c.fileMode), 0);
     if (::geteuid() == 0) {
@@ -334,12 +336,12 @@ TEST_F(RaceClockTest, StateThatCannotBeReplacedIsNotRead) {
 
     const int result = runInChild(
         [&] {
-          RaceClock clock(host, stateFile);
+          RaceClock clock(host, files, stateFile);
           if (!clock.stateIgnored() || clock.offsetHundredths() != 0) return 1;
           if (clock.startStopwatch() != ClockChange::NotSaved) return 2;
           host.advance(400);
           if (clock.now() != at(1995, 6, 17, 0, 0, 4, 0)) return 3;
-          const RaceClock restarted(host, stateFile);
+          const RaceClock restarted(host, files, stateFile);
           if (!restarted.stateIgnored() || restarted.now() != host.now()) return 4;
           return 0;
         },
@@ -349,7 +351,7 @@ TEST_F(RaceClockTest, StateThatCannotBeReplacedIsNotRead) {
     EXPECT_EQ(dir.readFile(stateFile), c.emptied ? std::string() : oldState);
     // Read by another user, root included, it is not trusted either.
     if (!c.emptied) {
-      EXPECT_TRUE(RaceClock(host, stateFile).stateIgnored());
+      EXPECT_TRUE(RaceClock(host, files, stateFile).stateIgnored());
     }
     ASSERT_EQ(::chmod(stateDir.c_str(), 0755), 0);
     fs::remove(stateFile);
@@ -367,26 +369,24 @@ TEST_F(RaceClockTest, FailedSaveLeavesNoOlderStateToBeRead) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path stateFile = dir.clockStateFile();
-    RaceClock clock(host, stateFile);
+    RaceClock clock(host, files, stateFile);
     ASSERT_EQ(clock.startStopwatch(), ClockChange::Saved);
     const auto saved = dir.readFile(stateFile);
-    {
-      const test::ScopedWriteFault rename(WriteFault::Step::Rename, EIO);
-      std::optional<test::ScopedWriteFault> discard;
-      if (c.discardFails) discard.emplace(WriteFault::Step::Discard, EIO);
-      EXPECT_EQ(clock.changeTime(8, 0, 0, 0), ClockChange::NotSaved);
-    }
+    files.inject({FileStep::Rename, EIO});
+    if (c.discardFails) files.inject({FileStep::Discard, EIO});
+    EXPECT_EQ(clock.changeTime(8, 0, 0, 0), ClockChange::NotSaved);
+    EXPECT_EQ(files.faults().armed(), 0u);
     EXPECT_FALSE(clock.stateSaved());
     EXPECT_EQ(clock.now(), at(1995, 6, 17, 8, 0, 0, 0));
     EXPECT_EQ(dir.readFile(stateFile), c.discardFails ? saved : std::nullopt);
-    const RaceClock restarted(host, stateFile);
+    const RaceClock restarted(host, files, stateFile);
     EXPECT_EQ(restarted.offsetHundredths(), 0);
     EXPECT_EQ(restarted.stateIgnored(), c.discardFails);
 
     // The next save that succeeds puts a new file in place, read as ever.
     ASSERT_EQ(clock.changeTime(9, 0, 0, 0), ClockChange::Saved);
     EXPECT_TRUE(clock.stateSaved());
-    const RaceClock again(host, stateFile);
+    const RaceClock again(host, files, stateFile);
     EXPECT_FALSE(again.stateIgnored());
     EXPECT_EQ(again.now(), at(1995, 6, 17, 9, 0, 0, 0));
     fs::remove(stateFile);
@@ -412,7 +412,7 @@ TEST_F(RaceClockTest, ReadAtAnEarlierMomentOfTheSteadyClock) {
       {"to the nearest hundredth, up", at(1995, 6, 17, 1, 0, 0, 0), 1235ms, at(1995, 6, 17, 0, 59, 58, 76)},
       {"still to come reads as now", at(1995, 6, 17, 1, 0, 0, 0), -5s, at(1995, 6, 17, 1, 0, 0, 0)},
   };
-  RaceClock clock(host, {});
+  RaceClock clock(host, files, {});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(clock.changeDate(c.reading.day, c.reading.month, c.reading.year), ClockChange::Saved);
@@ -428,7 +428,7 @@ TEST_F(RaceClockTest, ReadAtAnEarlierMomentOfTheSteadyClock) {
 }
 
 TEST_F(RaceClockTest, ReadAtTheMomentAKeyArrivedAfterTimePassed) {
-  RaceClock clock(host, {});
+  RaceClock clock(host, files, {});
   ASSERT_EQ(clock.changeTime(23, 59, 59, 0), ClockChange::Saved);
   const auto arrived = host.steadyNow();
   const DateTime atArrival = clock.now();
@@ -440,14 +440,14 @@ TEST_F(RaceClockTest, ReadAtTheMomentAKeyArrivedAfterTimePassed) {
 // The start shot's key may be handled a little after it arrived: the race
 // time is zero at the shot, not at the handling.
 TEST_F(RaceClockTest, StopwatchStartsAtTheStartShot) {
-  RaceClock clock(host, dir.clockStateFile());
+  RaceClock clock(host, files, dir.clockStateFile());
   ASSERT_EQ(clock.changeDate(3, 2, 1996), ClockChange::Saved);
   const auto shot = host.steadyNow();
   host.advance(37);
   EXPECT_EQ(clock.startStopwatch(shot), ClockChange::Saved);
   EXPECT_EQ(clock.readAt(shot), at(1996, 2, 3, 0, 0, 0, 0));
   EXPECT_EQ(clock.now(), at(1996, 2, 3, 0, 0, 0, 37));
-  EXPECT_EQ(RaceClock(host, dir.clockStateFile()).now(), at(1996, 2, 3, 0, 0, 0, 37));
+  EXPECT_EQ(RaceClock(host, files, dir.clockStateFile()).now(), at(1996, 2, 3, 0, 0, 0, 37));
   // A shot just before midnight starts the race on that date.
   ASSERT_EQ(clock.changeTime(23, 59, 59, 90), ClockChange::Saved);
   const auto lateShot = host.steadyNow();

@@ -101,10 +101,9 @@ TEST(PrinterProfileFile, AFileThatCannotBeReadIsNotOverwrittenAtTheEnd) {
   // A read fault: its device error shows at start-up; the file stays.
   TestProgram t;
   t.dir.writeFile("DRUCKER.INI", fixtureFile());
-  injectReadFault({EIO, 100});
+  t.fake.files.inject({platform::FileStep::Read, EIO, 100});
   t.backend.key(key::Enter);
   EXPECT_FALSE(LoadPrinterProfile(t.program()));
-  clearReadFault();
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::ReadError}));
   EXPECT_EQ(text(t->printerProfile.printerName), "Kein Drucker!");
   EXPECT_FALSE(SavePrinterProfile(t.program()));
@@ -114,10 +113,9 @@ TEST(PrinterProfileFile, AFileThatCannotBeReadIsNotOverwrittenAtTheEnd) {
 TEST(PrinterProfileFile, AProfileEditedAfterAFailedReadIsSaved) {
   TestProgram t;
   t.dir.writeFile("DRUCKER.INI", fixtureFile());
-  injectReadFault({EIO, 0});
+  t.fake.files.inject({platform::FileStep::Read, EIO});
   t.backend.key(key::Enter);
   LoadPrinterProfile(t.program());
-  clearReadFault();
   test::setCommand(t->printerProfile, 1, "FETT", {27, 69});
   EXPECT_TRUE(SavePrinterProfile(t.program()));
   const auto written = t.dir.readFile("DRUCKER.INI");
@@ -130,10 +128,8 @@ TEST(PrinterProfileFile, AFailedSaveShowsTheDeviceErrorOnly) {
   t.dir.writeFile("DRUCKER.INI", fixtureFile());
   LoadPrinterProfile(t.program());
   t.backend.key(key::Enter);
-  {
-    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EROFS);
-    EXPECT_FALSE(SavePrinterProfile(t.program()));
-  }
+  t.fake.files.inject({platform::FileStep::Create, EROFS});
+  EXPECT_FALSE(SavePrinterProfile(t.program()));
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::WriteProtected}));
   EXPECT_EQ(t.dir.readFile("DRUCKER.INI"), fixtureFile());
 }

@@ -120,7 +120,7 @@ TEST(Report, PagesOf53AndTheResetAfterNoAtQuestion8) {
 TEST(Report, TheResetFollowsADeviceError) {
   TestProgram t;
   test::PaperOutPrinter printer(t.fake.errors, 1);
-  platform::Host host{t.clock, t.fake.errors, t.fake.disk, printer, t.fake.shell};
+  platform::Host host{t.clock, t.fake.errors, t.fake.disk, t.fake.files, printer, t.fake.shell};
   Program program(t.console, host);
   condensedCommands(t);
   program.printerProfile = t->printerProfile;

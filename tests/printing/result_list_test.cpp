@@ -177,7 +177,7 @@ TEST(ResultList, ADeviceErrorEndsThePrintingAfterThePage) {
     TestProgram t;
     // The same program on a printer that runs out of paper with page `failing`.
     test::PaperOutPrinter printer(t.fake.errors, failing);
-    platform::Host host{t.clock, t.fake.errors, t.fake.disk, printer, t.fake.shell};
+    platform::Host host{t.clock, t.fake.errors, t.fake.disk, t.fake.files, printer, t.fake.shell};
     Program program(t.console, host);
     setText(program.store.header.TITEL, "Volkslauf");
     for (int p = 1; p <= 120; ++p) {

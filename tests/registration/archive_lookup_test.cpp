@@ -305,10 +305,9 @@ TEST(ArchiveLookup, AReadErrorShowsItsMessageAndTakesNothing) {
   t->settings.beepOn = false;
   ParticipantRecord& r = t.addRecord(7, "Meier");
   const ParticipantRecord before = r;
-  injectReadFault({EIO, kEventHeaderSize + kRecordSize});
+  t.fake.files.inject({platform::FileStep::Read, EIO, kEventHeaderSize + kRecordSize});
   play(t.backend, {K(key::F(1)), K(key::Enter), K(key::Esc)});
   EditEntryForm(t.program(), 3, 0);
-  clearReadFault();
   EXPECT_EQ(t.messages(), std::vector<int>{11});
   EXPECT_EQ(r, before);
 }

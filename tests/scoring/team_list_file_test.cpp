@@ -122,7 +122,7 @@ TEST(TeamListFile, AFailureAfterTheHeadIsReportedAndLeavesNoFile) {
   const EventStore store = menOnly();
   std::size_t headLength = 0;
   TeamListFileBytes(store, &headLength);
-  test::ScopedWriteFault fault(platform::WriteFault::Step::Write, EACCES, headLength + 10);
+  p.fake.files.inject({platform::FileStep::Write, EACCES, headLength + 10});
   EXPECT_FALSE(WriteTeamListFile(p.program(), store, "", "95LAUF.MAL"));
   EXPECT_EQ(p.messages(), std::vector<int>{10});
   EXPECT_FALSE(p.dir.readFile("95LAUF.MAL"));
@@ -131,11 +131,9 @@ TEST(TeamListFile, AFailureAfterTheHeadIsReportedAndLeavesNoFile) {
 TEST(TeamListFile, AFileThatCannotBeCreatedShowsOnlyADeviceError) {
   test::TestProgram p;
   const EventStore store = menOnly();
-  {
-    test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
-    EXPECT_FALSE(WriteTeamListFile(p.program(), store, "", "95LAUF.MAL"));
-    EXPECT_TRUE(p.messages().empty());
-  }
+  p.fake.files.inject({platform::FileStep::Create, EACCES});
+  EXPECT_FALSE(WriteTeamListFile(p.program(), store, "", "95LAUF.MAL"));
+  EXPECT_TRUE(p.messages().empty());
   p.backend.keys({13});
   EXPECT_FALSE(WriteTeamListFile(p.program(), store, "Q:\\", "95LAUF.MAL"));
   EXPECT_EQ(p.messages(), std::vector<int>{2});

@@ -288,10 +288,8 @@ TEST(AgeClassDialog, AFailedSaveKeepsTheDialogOpen) {
   TestProgram r;
   play(r.backend, {K(key::alt('X')), T("9"), K(key::Esc), K(key::Enter),  // write error: message 10
                    K(key::Del), T("8"), K(key::Esc)});                        // still open: maximum 8, saved
-  {
-    const test::ScopedWriteFault fault(platform::WriteFault::Step::Write, EIO);
-    AgeClassDialog(r.program());
-  }
+  r.fake.files.inject({platform::FileStep::Write, EIO});
+  AgeClassDialog(r.program());
   EXPECT_EQ(r.messages(), std::vector<int>{10});
   EXPECT_EQ(slot(r, 1).maxAge, 8);
   EXPECT_TRUE(r.program().ageClasses.customClasses);

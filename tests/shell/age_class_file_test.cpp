@@ -26,20 +26,22 @@ std::string asString(std::span<const std::uint8_t> b) { return {b.begin(), b.end
 
 TEST(LoadAgeClasses, WithoutAFileTheBuiltInRuleAppliesSilently) {
   test::TempWorkDir dir;
+  test::FakeHost fake;
   test::MessageProbe probe;
   AgeClassTable t = startupAgeClasses();
   t.customClasses = true;
-  EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
+  EXPECT_FALSE(LoadAgeClasses(t, probe.context(), fake.files));
   EXPECT_FALSE(t.customClasses);
   EXPECT_TRUE(probe.messages().empty());
 }
 
 TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
   test::TempWorkDir dir;
+  test::FakeHost fake;
   dir.writeFile("zrk.$$$", asString(test::validClassFile()));
   test::MessageProbe probe;
   AgeClassTable t = startupAgeClasses();
-  EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
+  EXPECT_TRUE(LoadAgeClasses(t, probe.context(), fake.files));
   EXPECT_TRUE(t.customClasses);
   EXPECT_EQ(nameOf(t, 30), "W30");
   EXPECT_TRUE(probe.messages().empty());
@@ -51,10 +53,11 @@ TEST(LoadAgeClasses, ReadsTheFileWhateverTheCaseOfItsName) {
 TEST(LoadAgeClasses, AFileEndingBeforeItsFirstClassIsNoFault) {
   for (const std::string content : {"", "M 1"}) {
     test::TempWorkDir dir;
+    test::FakeHost fake;
     dir.writeFile("ZRK.$$$", content);
     test::MessageProbe probe;
     AgeClassTable t = startupAgeClasses();
-    EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
+    EXPECT_TRUE(LoadAgeClasses(t, probe.context(), fake.files));
     EXPECT_FALSE(t.customClasses);
     EXPECT_TRUE(probe.messages().empty()) << content.size();
   }
@@ -66,10 +69,11 @@ TEST(LoadAgeClasses, ABadFileShowsMessage56) {
   } const cases[] = {{std::string("ERR!\0", 5)}, {std::string("M 1\0\0\x64\0", 7)}};
   for (const auto& c : cases) {
     test::TempWorkDir dir;
+    test::FakeHost fake;
     dir.writeFile("ZRK.$$$", c.content);
     test::MessageProbe probe;
     AgeClassTable t = startupAgeClasses();
-    EXPECT_TRUE(LoadAgeClasses(t, probe.context()));
+    EXPECT_TRUE(LoadAgeClasses(t, probe.context(), fake.files));
     EXPECT_FALSE(t.customClasses);
     EXPECT_EQ(probe.messages(), std::vector<int>{56});
   }
@@ -77,51 +81,56 @@ TEST(LoadAgeClasses, ABadFileShowsMessage56) {
 
 TEST(LoadAgeClasses, ADirectoryOfThatNameIsNoFile) {
   test::TempWorkDir dir;
+  test::FakeHost fake;
   std::filesystem::create_directory(dir.path() / "ZRK.$$$");
   test::MessageProbe probe;
   AgeClassTable t = startupAgeClasses();
-  EXPECT_FALSE(LoadAgeClasses(t, probe.context()));
+  EXPECT_FALSE(LoadAgeClasses(t, probe.context(), fake.files));
   EXPECT_TRUE(probe.messages().empty());
 }
 
 TEST(SaveAgeClasses, WritesTheTableAndReadsBackTheSame) {
   test::TempWorkDir dir;
+  test::FakeHost fake;
   test::MessageProbe probe;
-  const test::FakeDisk disk(1000);  // exactly enough
+  fake.disk.available = 1000;  // exactly enough
+  platform::Host host = fake.host();
   AgeClassTable t = startupAgeClasses();
   EXPECT_EQ(decodeAgeClasses(test::validClassFile(), t), AgeClassRead::Defined);
-  EXPECT_TRUE(SaveAgeClasses(t, probe.context(), disk));
+  EXPECT_TRUE(SaveAgeClasses(t, probe.context(), host));
   const auto written = bytesOf(dir.readFile("ZRK.$$$"));
   EXPECT_EQ(written, test::validClassFile());
   EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"});
   EXPECT_TRUE(probe.messages().empty());
   AgeClassTable back = startupAgeClasses();
-  EXPECT_TRUE(LoadAgeClasses(back, probe.context()));
+  EXPECT_TRUE(LoadAgeClasses(back, probe.context(), fake.files));
   EXPECT_EQ(nameOf(back, 44), "W44");
   EXPECT_EQ(back.slots[44].maxAge, 45);
 }
 
 TEST(SaveAgeClasses, TooLittleSpaceWritesNothingAndCountsAsDone) {
   test::TempWorkDir dir;
+  test::FakeHost fake;
   dir.writeFile("ZRK.$$$", "old");
-  const test::FakeDisk disk(999);
+  fake.disk.available = 999;
+  platform::Host host = fake.host();
   {
     test::MessageProbe probe;
-    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
+    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), host));
     EXPECT_EQ(probe.messages(), std::vector<int>{29});
   }
   {
     // A pending device error is shown instead of message 29.
     test::MessageProbe probe;
     probe.errors.record(2);
-    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk));
+    EXPECT_TRUE(SaveAgeClasses(startupAgeClasses(), probe.context(), host));
     EXPECT_EQ(probe.messages(), std::vector<int>{2});
   }
   EXPECT_EQ(dir.readFile("ZRK.$$$"), "old");
 }
 
 TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
-  using Step = platform::WriteFault::Step;
+  using Step = platform::FileStep;
   struct Case {
     Step step;
     int err;
@@ -137,13 +146,12 @@ TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
   };
   for (const auto& c : cases) {
     test::TempWorkDir dir;
+    test::FakeHost fake;
     dir.writeFile("ZRK.$$$", "previous content");
     test::MessageProbe probe;
-    const test::FakeDisk disk;
-    {
-      const test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
-      EXPECT_FALSE(SaveAgeClasses(startupAgeClasses(), probe.context(), disk)) << static_cast<int>(c.step);
-    }
+    platform::Host host = fake.host();
+    fake.files.inject({c.step, c.err, c.afterBytes});
+    EXPECT_FALSE(SaveAgeClasses(startupAgeClasses(), probe.context(), host)) << static_cast<int>(c.step);
     EXPECT_EQ(dir.readFile("ZRK.$$$"), "previous content") << static_cast<int>(c.step);
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"}) << static_cast<int>(c.step);
     EXPECT_EQ(probe.messages(), c.messages) << static_cast<int>(c.step);

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,7 @@ namespace zrk {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::WriteFault;
+using platform::FileStep;
 using test::TestProgram;
 using test::kFileTest;
 
@@ -169,19 +170,19 @@ TEST(EventFileCommands, SaveOnADriveThatIsNotReadyShowsOnlyThatError) {
 
 TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
   struct Case {
-    WriteFault::Step step;
+    FileStep step;
     int err;
     std::size_t afterBytes;
     int message;
   };
   const Case cases[] = {
-      {WriteFault::Step::Create, EROFS, 0, 0},      // write-protected
-      {WriteFault::Step::Create, EACCES, 0, 24},
-      {WriteFault::Step::Write, EIO, 50, 10},       // within the head
-      {WriteFault::Step::Write, ENOSPC, 500, 10},   // among the records
-      {WriteFault::Step::Write, EFBIG, 500, 24},    // no device error: still a failure
-      {WriteFault::Step::Sync, EIO, 0, 10},
-      {WriteFault::Step::Rename, EACCES, 0, 24},
+      {FileStep::Create, EROFS, 0, 0},      // write-protected
+      {FileStep::Create, EACCES, 0, 24},
+      {FileStep::Write, EIO, 50, 10},       // within the head
+      {FileStep::Write, ENOSPC, 500, 10},   // among the records
+      {FileStep::Write, EFBIG, 500, 24},    // no device error: still a failure
+      {FileStep::Sync, EIO, 0, 10},
+      {FileStep::Rename, EACCES, 0, 24},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -189,7 +190,7 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
     fill(t, 5);
     t.name("OLD");
     t.dir.writeFile("OLD.ZRK", "the previous save");
-    const test::ScopedWriteFault fault(c.step, c.err, c.afterBytes);
+    t.fake.files.inject({c.step, c.err, c.afterBytes});
     t.backend.key(key::Enter);  // closes the message
     EXPECT_FALSE(SaveEventFile(t.program()));
     EXPECT_TRUE(t.scriptUsedExactly());
@@ -404,7 +405,7 @@ TEST(EventFileCommands, SaveOnAnEmptyStoreReopensTheLastEventOnlyWhenUnnamed) {
 TEST(EventFileCommands, NewSavesOrAsksFirst) {
   struct Case {
     bool autoSave;
-    WriteFault::Step fault;
+    std::optional<FileStep> fault;
     int answer;  // key for question 1, 0 when none is expected
     bool emptied;
     std::vector<int> questions;
@@ -412,14 +413,14 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
     bool named = true;
   };
   const Case cases[] = {
-      {true, WriteFault::Step::None, 0, true, {}, {}},
-      {true, WriteFault::Step::Create, 0, false, {}, {0}},
-      {false, WriteFault::Step::None, key::Enter, true, {1}, {}},
-      {false, WriteFault::Step::None, key::Esc, false, {1}, {}},
+      {true, std::nullopt, 0, true, {}, {}},
+      {true, FileStep::Create, 0, false, {}, {0}},
+      {false, std::nullopt, key::Enter, true, {1}, {}},
+      {false, std::nullopt, key::Esc, false, {1}, {}},
       // No name, no file to save into: asked, with the text that says the
       // entries were never saved under a name (question 20).
-      {true, WriteFault::Step::None, key::Esc, false, {ask::ClearStoreUnnamed}, {}, false},
-      {true, WriteFault::Step::None, key::Enter, true, {ask::ClearStoreUnnamed}, {}, false},
+      {true, std::nullopt, key::Esc, false, {ask::ClearStoreUnnamed}, {}, false},
+      {true, std::nullopt, key::Enter, true, {ask::ClearStoreUnnamed}, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
@@ -429,13 +430,13 @@ TEST(EventFileCommands, NewSavesOrAsksFirst) {
     t.program().settings.autoSave = c.autoSave;
     if (c.answer != 0) t.backend.key(c.answer);
     for (std::size_t i = 0; i < c.messages.size(); ++i) t.backend.key(key::Enter);  // closes each box
-    const test::ScopedWriteFault fault(c.fault, EROFS);
+    if (c.fault) t.fake.files.inject({*c.fault, EROFS});
     NewCommand(t.program());
     EXPECT_TRUE(t.scriptUsedExactly());
     EXPECT_EQ(t.program().store.count, c.emptied ? 0 : 2);
     EXPECT_EQ(t.questions(), c.questions);
     EXPECT_EQ(t.messages(), c.messages);
-    EXPECT_EQ(fs::exists(t.dir.path() / "LAUF.ZRK"), c.named && c.autoSave && c.fault == WriteFault::Step::None);
+    EXPECT_EQ(fs::exists(t.dir.path() / "LAUF.ZRK"), c.named && c.autoSave && !c.fault);
     if (c.emptied) {
       EXPECT_EQ(t.text(35, 1, 10), " namenlos ");
     }
@@ -476,7 +477,7 @@ TEST(EventFileCommands, OpenWithRecordsSavesOrAsksFirst) {
     fill(t, 2);
     t.name("LAUF");
     t.program().settings.autoSave = true;
-    const test::ScopedWriteFault fault(WriteFault::Step::Create, EROFS);
+    t.fake.files.inject({FileStep::Create, EROFS});
     t.backend.key(key::Enter);  // closes message 0
     OpenCommand(t.program());
     EXPECT_TRUE(t.questions().empty());

@@ -24,13 +24,10 @@ namespace {
 
 using test::TestProgram;
 
-class ScopedReadFault {
- public:
-  ScopedReadFault(int err, std::size_t afterBytes) { injectReadFault({err, afterBytes}); }
-  ~ScopedReadFault() { clearReadFault(); }
-  ScopedReadFault(const ScopedReadFault&) = delete;
-  ScopedReadFault& operator=(const ScopedReadFault&) = delete;
-};
+// The next file the program reads fails with `err` once `afterBytes` were read.
+void failReading(TestProgram& t, int err, std::size_t afterBytes) {
+  t.fake.files.inject({platform::FileStep::Read, err, afterBytes});
+}
 
 std::string asString(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
@@ -59,10 +56,8 @@ TEST(FileReadErrors, TheEventFileOpensAsAnEmptyUnnamedEvent) {
     t.dir.writeFile("LAUF.ZRK", eventImage());
     t.name("LAUF");
     for (std::size_t i = 0; i < c.eventMessages.size(); ++i) t.backend.key(key::Enter);
-    {
-      const ScopedReadFault fault(c.err, 300);  // inside the second record
-      EXPECT_FALSE(OpenEventFile(t.program(), ""));
-    }
+    failReading(t, c.err, 300);  // inside the second record
+    EXPECT_FALSE(OpenEventFile(t.program(), ""));
     EXPECT_EQ(t.messages(), c.eventMessages);
     EXPECT_EQ(t->store.count, 0);
     EXPECT_EQ(text(t->store.header.DATEI), "");
@@ -76,10 +71,8 @@ TEST(FileReadErrors, TheAgeClassFileIsNotTakenAsUserDefined) {
     t.dir.writeFile("ZRK.$$$", asString(test::validClassFile()));
     for (std::size_t i = 0; i < c.ageClassMessages.size(); ++i) t.backend.key(key::Enter);
     AgeClassTable table = startupAgeClasses();
-    {
-      const ScopedReadFault fault(c.err, 100);
-      EXPECT_TRUE(LoadAgeClasses(table, t->messages()));
-    }
+    failReading(t, c.err, 100);
+    EXPECT_TRUE(LoadAgeClasses(table, t->messages(), t.fake.files));
     EXPECT_FALSE(table.customClasses);
     EXPECT_EQ(t.messages(), c.ageClassMessages);
   }
@@ -92,10 +85,8 @@ TEST(FileReadErrors, TheSettingsKeepTheirDefaults) {
     t.dir.writeFile("ZRK.INI", asString(test::handMadeSettingsFile()));
     for (std::size_t i = 0; i < c.settingsMessages.size(); ++i) t.backend.key(key::Enter);
     Settings settings;
-    {
-      const ScopedReadFault fault(c.err, 100);
-      EXPECT_FALSE(LoadSettings(settings, t->messages(), 2024));
-    }
+    failReading(t, c.err, 100);
+    EXPECT_FALSE(LoadSettings(settings, t->messages(), t.fake.files, 2024));
     EXPECT_EQ(test::encodedSettings(settings), test::encodedSettings(Settings{}));
     EXPECT_EQ(t.messages(), c.settingsMessages);
   }

@@ -315,10 +315,8 @@ TEST(CommandLoop, QuitWithAutoSaveAndAFailingSaveKeepsRunning) {
   t.name("LAUF");
   t.addRecord(1, "A");
   t.backend.key(key::CtrlC).key(key::Enter);  // ENTER closes the device error's message
-  {
-    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EROFS);
-    RunCommandLoop(t.program());
-  }
+  t.fake.files.inject({platform::FileStep::Create, EROFS});
+  RunCommandLoop(t.program());
   EXPECT_FALSE(t->quitRequested);
   EXPECT_EQ(t.messages(), std::vector<int>{msg::WriteProtected});
   EXPECT_TRUE(t.backend.exhausted());
@@ -445,11 +443,9 @@ TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
   // The printer profile, saved just before, stays as it is, so the fault
   // meets ZRK.INI.
   t->printerProfileUnread = true;
-  {
-    const test::ScopedWriteFault fault(platform::WriteFault::Step::Create, EACCES);
-    t.backend.key(key::Enter);  // closes message 22
-    Shutdown(t.program());
-  }
+  t.fake.files.inject({platform::FileStep::Create, EACCES});
+  t.backend.key(key::Enter);  // closes message 22
+  Shutdown(t.program());
   EXPECT_EQ(t.messages(), std::vector<int>{22});
   EXPECT_TRUE(t.scriptUsedExactly());
 }

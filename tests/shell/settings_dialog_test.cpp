@@ -263,7 +263,7 @@ TEST(SettingsDialog, F4OnTheMainScreenOpensItAndTheScreenComesBack) {
 // Whatever step of writing ZRK.INI fails at program end, message 22 says so
 // (after the device error's message, when there is one).
 TEST(SettingsDialog, AFailedWriteOfTheSettingsShowsMessage22) {
-  using Step = platform::WriteFault::Step;
+  using Step = platform::FileStep;
   struct Case {
     Step step;
     int err;
@@ -278,10 +278,8 @@ TEST(SettingsDialog, AFailedWriteOfTheSettingsShowsMessage22) {
     TestProgram t;
     t->settings.beepOn = false;
     play(t.backend, {K(key::Enter), K(key::Enter)});
-    {
-      const test::ScopedWriteFault fault(c.step, c.err);
-      SaveSettingsAtEnd(t->settings, t->messages(), t.fake.disk);
-    }
+    t.fake.files.inject({c.step, c.err});
+    SaveSettingsAtEnd(t->settings, t->messages(), t.host);
     EXPECT_EQ(t.messages(), c.messages) << static_cast<int>(c.step);
     t.expectScriptToRunOutInDialog();
   }

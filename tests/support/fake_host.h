@@ -1,7 +1,7 @@
 #pragma once
 // Stand-ins for the host in tests: a clock that moves only when told, a disk
-// with a settable free figure, a shell that records its runs, an injected
-// write fault that clears itself, and a temporary working directory with its
+// with a settable free figure, a shell that records its runs, files with the
+// faults a test hands them, and a temporary working directory with its
 // own state directory (XDG_STATE_HOME), so that no test touches the real
 // date, the user's files or a real printer.
 
@@ -15,11 +15,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/atomic_file.h"
 #include "platform/clock.h"
 #include "platform/command_processor.h"
 #include "platform/device_errors.h"
 #include "platform/disk.h"
+#include "platform/faulty_file_system.h"
+#include "platform/host_file_system.h"
 #include "platform/host.h"
 #include "platform/printer_port.h"
 
@@ -85,33 +86,25 @@ class RecordingShell : public platform::CommandProcessor {
   std::function<void()> duringRun;
 };
 
-// Every host service as a fake, wired into one platform::Host. The race clock
-// keeps no state file.
+// Every host service as a fake, wired into one platform::Host. The files
+// are the host's own (a test works in a TempWorkDir), behind the faults this
+// instance is handed: `files.inject({FileStep::Write, EIO})`. The race
+// clock keeps no state file.
 struct FakeHost {
   FakeHost() = default;
   FakeHost(const FakeHost&) = delete;
   FakeHost& operator=(const FakeHost&) = delete;
 
-  platform::Host host() { return {clock, errors, disk, printer, shell}; }
+  platform::Host host() { return {clock, errors, disk, files, printer, shell}; }
 
   FixedHostClock hostClock;
-  platform::RaceClock clock{hostClock, {}};
+  platform::HostFileSystem hostFiles;
+  platform::FaultyFileSystem files{hostFiles};
+  platform::RaceClock clock{hostClock, files, {}};
   platform::DeviceErrors errors;
   FakeDisk disk;
   platform::MemoryPrinter printer;
   RecordingShell shell;
-};
-
-// Makes the next AtomicFile step of the given kind fail with `err`; cleared
-// when it fired or when the guard ends, whichever is first.
-class ScopedWriteFault {
- public:
-  ScopedWriteFault(platform::WriteFault::Step step, int err, std::size_t afterBytes = 0) {
-    platform::AtomicFile::injectFault({step, err, afterBytes});
-  }
-  ~ScopedWriteFault() { platform::AtomicFile::clearFault(); }
-  ScopedWriteFault(const ScopedWriteFault&) = delete;
-  ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
 };
 
 // Sets (or, given nothing, unsets) an environment variable for the guard's

@@ -13,8 +13,8 @@ namespace zrk::test {
 TestProgram::TestProgram(TestProgramOptions options)
     : backend(options.colourDisplay, options.keepFrames),
       console(backend),
-      clock(fake.hostClock, options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
-      host{clock, fake.errors, fake.disk, fake.printer, fake.shell},
+      clock(fake.hostClock, fake.files, options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
+      host{clock, fake.errors, fake.disk, fake.files, fake.printer, fake.shell},
       program_(std::make_unique<Program>(console, host)) {
   program_->commands = ProgramCommands();
   if (options.settingsFile) writeSettingsFile(Settings{});
