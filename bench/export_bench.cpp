@@ -9,7 +9,6 @@
 
 #include "base/cp437.h"
 #include "export/export.h"
-#include "platform/atomic_file.h"
 #include "support/test_program.h"
 
 namespace {
@@ -80,7 +79,7 @@ void BM_ExportWritten(benchmark::State& state) {
   for (auto _ : state) {
     bool written = false;
     if (zrk::ExportKindOf(kind).listName.empty()) {
-      written = zrk::WriteExportToDirectory(kind, t->store, {2026, 12, 25}, "").result ==
+      written = zrk::WriteExportToDirectory(t->host.files, kind, t->store, {2026, 12, 25}, "").result ==
                 zrk::ExportWrite::Result::Written;
     } else {
       written = zrk::WriteExport(t.program(), kind);
@@ -97,8 +96,8 @@ void BM_SyncedWriteLimit(benchmark::State& state) {
   TestProgram t;
   const std::string bytes(static_cast<std::size_t>(state.range(0)), 'x');
   for (auto _ : state) {
-    zrk::platform::AtomicFile out;
-    if (!out.create(t.dir.path() / "LIMIT.DAT") || !out.write(bytes) || !out.commit())
+    const auto out = t->host.files.create(t.dir.path() / "LIMIT.DAT", nullptr);
+    if (!out->write(bytes) || !out->commit())
       state.SkipWithError("the write failed");
   }
 }

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "export/export_kinds.h"
+#include "platform/file_system.h"
 
 namespace zrk {
 
@@ -26,7 +27,7 @@ struct ExportWrite {
 // DATEI + the kind's extension, an existing file of that name found without
 // regard to case. The caller has checked ExportCanRun and, for the team
 // list, that there are teams.
-ExportWrite WriteExportToDirectory(ExportKind kind, const EventStore& store, CalendarDate today,
-                                   std::string_view directory);
+ExportWrite WriteExportToDirectory(platform::FileSystem& files, ExportKind kind, const EventStore& store,
+                                   CalendarDate today, std::string_view directory);
 
 }  // namespace zrk

@@ -84,7 +84,7 @@ void ExportDialog(Program& program, ExportKind kind) {
 
 bool ConfirmTargetFile(Program& program, std::string_view dosPath, std::uint32_t needed) {
   const MessageContext context = program.messages();
-  switch (CheckTargetFile(dosPath, needed, context, program.host.disk)) {
+  switch (CheckTargetFile(dosPath, needed, context, program.host)) {
     case CheckResult::DeviceError: return false;
     case CheckResult::Exists: return AskYesNo(context, ask::Overwrite);
     case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
@@ -109,7 +109,7 @@ bool WriteExport(Program& program, ExportKind kind) {
                            .busyText = ExportKindOf(kind).busyText,
                            .failMessage = msg::WriteError,
                            .quietWhenNotCreated = true};
-  return WriteProgramFile(program.messages(), program.host.disk, target) == FileWritten::Saved;
+  return WriteProgramFile(program.messages(), program.host, target) == FileWritten::Saved;
 }
 
 }  // namespace zrk

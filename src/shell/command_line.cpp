@@ -2,7 +2,7 @@
 
 #include <cerrno>
 #include <string>
-#include <system_error>
+#include <memory>
 
 #include "app/messages.h"
 #include "base/cp437.h"
@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/device_errors.h"
 #include "platform/dos_path.h"
+#include "platform/host_file_system.h"
 #include "shell/event_file_commands.h"
 
 namespace zrk {
@@ -75,23 +76,22 @@ std::string shown(const std::filesystem::path& path) { return path.string(); }
 
 // The event file as the host names it: as typed when it is there, else
 // looked up the program's way (any letter case, "\" or "/").
-std::filesystem::path hostEventFile(std::string_view typed) {
+std::filesystem::path hostEventFile(platform::FileSystem& files, std::string_view typed) {
   const std::filesystem::path asTyped{std::string(typed)};
-  std::error_code error;
-  if (std::filesystem::is_regular_file(asTyped, error)) return asTyped;
+  if (files.inspect(asTyped).kind == platform::EntryKind::Regular) return asTyped;
   const platform::MappedPath mapped = platform::mapDosPath(cp437::fromUtf8(typed));
   return mapped.ok ? mapped.host : asTyped;
 }
 
 // Reads the event file into `store`; the reason why not, else empty.
-std::string readEvent(std::string_view typed, EventStore& store) {
+std::string readEvent(platform::FileSystem& files, std::string_view typed, EventStore& store) {
   const std::string dosText = cp437::upper(cp437::fromUtf8(typed));
   // The name gives the exported file's name: ".ZRK" alone names no event.
   const std::string name = SplitEventPath(dosText).name;
   if (dosText.find(".ZRK") == std::string::npos || name.empty()) return catalogueLine(msg::NotAnEventFile);
-  const std::filesystem::path path = hostEventFile(typed);
+  const std::filesystem::path path = hostEventFile(files, typed);
   platform::DeviceErrors errors;
-  const FileBytes file = readFileBytes(path, kEventFileMaxSize, errors);
+  const FileBytes file = readFileBytes(files, path, kEventFileMaxSize, errors);
   if (file.status != FileRead::Ok) {
     const int code = errors.take();
     const std::string why = code != platform::kNoCriticalError ? " (" + catalogueLine(code) + ")" : "";
@@ -117,9 +117,9 @@ std::string writeFailure(const ExportWrite& write) {
   return "Die Datei " + shown(write.target) + std::string(kNotWritten) + why;
 }
 
-CalendarDate programDate() {
+CalendarDate programDate(platform::FileSystem& files) {
   const std::unique_ptr<platform::HostClock> host = platform::makeSystemClock();
-  const platform::RaceClock clock(*host, platform::defaultClockStateFile());
+  const platform::RaceClock clock(*host, files, platform::defaultClockStateFile());
   const platform::DateTime now = clock.now();
   return {now.year, now.month, now.day};
 }
@@ -129,15 +129,16 @@ int runExport(std::span<const std::string_view> arguments, std::FILE* err) {
   const ExportKindRow* kind = ExportKindNamed(arguments[1]);
   if (kind == nullptr) return usageError(err, kUnknownKind, arguments[1]);
 
+  platform::HostFileSystem files;
   auto store = std::make_unique<EventStore>();
-  if (const std::string reason = readEvent(arguments[2], *store); !reason.empty()) return fail(err, reason);
+  if (const std::string reason = readEvent(files, arguments[2], *store); !reason.empty()) return fail(err, reason);
   if (store->count < 1) return fail(err, kNoRecords);
   if (!ExportCanRun(kind->kind, *store)) return fail(err, kNothingPlaced);
   if (kind->kind == ExportKind::Teams && !ExportBytes(kind->kind, *store, {}))
     return fail(err, catalogueLine(msg::NoTeams));
 
   const std::string_view directory = arguments.size() == 4 ? arguments[3] : std::string_view();
-  const ExportWrite write = WriteExportToDirectory(kind->kind, *store, programDate(), directory);
+  const ExportWrite write = WriteExportToDirectory(files, kind->kind, *store, programDate(files), directory);
   if (write.result != ExportWrite::Result::Written) return fail(err, writeFailure(write));
   return 0;
 }

@@ -13,6 +13,7 @@
 #include "base/cp437.h"
 #include "shell/command_tables.h"
 #include "shell/event_file_commands.h"
+#include "platform/faulty_file_system.h"
 #include "support/fake_host.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
@@ -246,7 +247,7 @@ TEST(ExportDialog, FailuresKeepTheDialogOpen) {
     SCOPED_TRACE(err);
     ExportCase broken;
     broken.t.dir.writeFile("RENNEN/26SILV.DBF", "alt");
-    test::ScopedWriteFault fault(platform::WriteFault::Step::Write, err, 100);
+    broken.t.fake.files.inject({platform::FileStep::Write, err, 100});
     broken.t.backend.key(key::Enter).key(key::Enter).key(key::Enter).key(key::Esc);
     ExportDialog(broken.t.program(), ExportKind::Dbf);
     EXPECT_TRUE(broken.t.scriptUsedExactly());
