@@ -20,22 +20,28 @@ std::string str(const TextSlot<N>& slot) {
 }
 
 std::string nameText(const ParticipantRecord& record, std::size_t width) {
-  std::string name = str(record.NAME) + ", " + str(record.VORNAME);
+  std::string name = str(record.NAME);
+  name += ", ";
+  name += text(record.VORNAME);
   if (name.size() > width) name.resize(width);
   return name;
 }
 
+// " " and 78 "═".
+std::string rule() {
+  std::string r(" ");
+  for (int i = 0; i < 78; ++i) r += "═"_cp;
+  r += '\n';
+  return r;
+}
+
 void addHead(TextFileBuilder& out, const EventStore& store, std::string_view columns, bool blankLine) {
-  const std::string rule = " " + [] {
-    std::string r;
-    for (int i = 0; i < 78; ++i) r += "═"_cp;
-    return r;
-  }() + "\n";
+  const std::string line = rule();
   out.add("   %s\n", str(store.header.TITEL).c_str());
   out.addText("\n");
-  out.addText(rule);
+  out.addText(line);
   out.addText(columns);
-  out.addText(rule);
+  out.addText(line);
   if (blankLine) out.addText("\n");
   out.endHead();
 }
