@@ -107,9 +107,8 @@ void BM_PlaceStartNumber(benchmark::State& state) {
   EventStore& store = h.program->store;
   store.placed = 0;
   for (int k = 1; k <= kMaxRecords; ++k) store.record(k).PLATZ = 0;
-  setText(h.program->timeText, "0:31:02");
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PlaceStartNumber(*h.program, kMaxRecords));
+    benchmark::DoNotOptimize(PlaceStartNumber(*h.program, kMaxRecords, "0:31:02"));
     store.record(kMaxRecords).PLATZ = 0;
     store.placed = 0;
   }

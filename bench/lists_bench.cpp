@@ -30,9 +30,9 @@ constexpr std::array<const char*, 12> kSurnames = {"Müller", "Maier",  "Ärger"
 void fill(TestProgram& t) {
   zrk::setText(t->store.header.TITEL, "Volkslauf rund um den Stausee");
   zrk::setText(t->store.header.AKVORSATZ, "AK-");
-  zrk::setText(t->printerProfile.command(1).name, "SEITE");
-  zrk::setText(t->printerProfile.command(2).name, "FETT");
-  zrk::setText(t->printerProfile.command(3).name, "FETT!");
+  zrk::setText(t->printing.profile.command(1).name, "SEITE");
+  zrk::setText(t->printing.profile.command(2).name, "FETT");
+  zrk::setText(t->printing.profile.command(3).name, "FETT!");
   for (int i = 1; i <= zrk::kMaxRecords; ++i) {
     const std::string name = std::string(kSurnames[static_cast<std::size_t>(i) % kSurnames.size()]) + "-Lüdenscheidt";
     zrk::ParticipantRecord& r = t.addRecord((i * 7919) % 29999 + 1, name, i);  // converted to CP437 there

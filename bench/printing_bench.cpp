@@ -19,9 +19,9 @@ using zrk::test::TestProgram;
 
 void fill(TestProgram& t) {
   zrk::setText(t->store.header.TITEL, "Volkslauf rund um den Stausee");
-  zrk::setText(t->printerProfile.command(1).name, "SEITE");
-  zrk::setText(t->printerProfile.command(2).name, "FETT");
-  zrk::setText(t->printerProfile.command(3).name, "FETT!");
+  zrk::setText(t->printing.profile.command(1).name, "SEITE");
+  zrk::setText(t->printing.profile.command(2).name, "FETT");
+  zrk::setText(t->printing.profile.command(3).name, "FETT!");
   for (int i = 1; i <= zrk::kMaxRecords; ++i) {
     zrk::ParticipantRecord& r = t.addRecord(i, "Müller-Lüdenscheidt", i);  // converted to CP437 there
     zrk::setText(r.VORNAME, "Friedrich");

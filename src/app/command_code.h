@@ -1,6 +1,6 @@
 #pragma once
 // Command codes: 20 x menu number + position in the menu, the title counting
-// as 0 and separators counted; 200 to 202 are commands without a menu item.
+// as 0 and separators counted; 200 and above are commands without a menu item.
 
 namespace zrk::cmd {
 
@@ -17,6 +17,10 @@ enum CommandCode : int {
   AgeClasses = 113,
   InfoMenu = 120, About = 121,
   DirectMerge = 200, EditFromField = 201, ClockDisplay = 202,
+  // Paging through the records and the menu part of a colour scheme.
+  FirstRecord = 203, LastRecord = 204, PreviousRecord = 205, NextRecord = 206,
+  PreviousPlace = 207, NextPlace = 208, FirstPlace = 209, HighestPlace = 210,
+  MenuColours1 = 211, MenuColours2 = 212, MenuColours3 = 213, MenuColours4 = 214, MenuColours5 = 215,
 };
 
 inline constexpr int kMenuStride = 20;

@@ -18,11 +18,6 @@ bool NeedMet(const EventStore& store, Need need) {
   return false;
 }
 
-CommandTables& CommandTables::add(std::span<const CommandRow> table) {
-  if (count_ < kMaxTables) tables_[count_++] = table;
-  return *this;
-}
-
 const CommandRow* CommandTables::find(int code) const {
   const CommandRow* found = nullptr;
   forEach([&](const CommandRow& row) {

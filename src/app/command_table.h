@@ -67,7 +67,14 @@ class CommandTables {
  public:
   static constexpr std::size_t kMaxTables = 8;
 
-  CommandTables& add(std::span<const CommandRow> table);
+  CommandTables() = default;
+  // Every subsystem's table, in the order keys are looked up. A ninth table
+  // is refused when the program is compiled.
+  template <typename... Tables>
+    requires(sizeof...(Tables) <= kMaxTables)
+  explicit CommandTables(Tables... tables)
+      : tables_{std::span<const CommandRow>(tables)...}, count_(sizeof...(Tables)) {}
+
   // The row of a command code, or null.
   const CommandRow* find(int code) const;
   // The row a key stands for on the main screen, given the store; or null.

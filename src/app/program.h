@@ -8,9 +8,9 @@
 
 #include "app/command_table.h"
 #include "app/recovery_copy.h"
+#include "app/subsystem_states.h"
 #include "core/age_classes.h"
 #include "core/event_store.h"
-#include "core/printer_profile.h"
 #include "core/settings.h"
 #include "core/time_list.h"
 #include "platform/clock.h"
@@ -39,14 +39,11 @@ struct Program {
   // The last record is the one being typed in the entry form: not yet an
   // entry, so the recovery copy leaves it out.
   bool typingNewEntry = false;
-  PrinterProfile printerProfile;
-  // DRUCKER.INI was there at start-up but could not be read: program end
-  // leaves it as it is unless the profile was edited since.
-  bool printerProfileUnread = false;
-  int printerSetupCommand = 1;  // the command the printer set-up opens on
+  // Each subsystem's own state.
+  RegistrationState registration;
+  FinishState finish;
+  PrintingState printing;
 
-  TextSlot<11> timeText{};      // the latest clock reading or time being assigned
-  bool stopwatchRunning = false;
   platform::DateTime statusDate;  // the date the status line shows
   int currentYear = 1980;         // year of the program's date, for age classes
   bool quitRequested = false;

@@ -31,8 +31,6 @@ void ResetEventStore(EventStore& store, const Settings& settings, int currentYea
   clearText(h.DATEI);
   setText(h.JAHR, DefaultYearText(currentYear));
   store.workingDirectory = std::string(text(settings.lastSaveDirectory));
-  store.previousFileName.clear();
-  store.dialogCopy = store.header;
 }
 
 }  // namespace zrk

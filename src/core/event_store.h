@@ -28,9 +28,7 @@ struct EventStore {
   std::int16_t placed = 0;   // highest overall place given
   std::array<std::int16_t, kClassCounters> classRankCounters{};
   EventHeader header;
-  EventHeader dialogCopy;    // what the title dialog edits
   std::string workingDirectory;  // drive and directory of the event file, up to 79
-  std::string previousFileName;  // DATEI before its last change
 
   ParticipantRecord& record(int k) { return records[static_cast<std::size_t>(k)]; }
   const ParticipantRecord& record(int k) const { return records[static_cast<std::size_t>(k)]; }

@@ -19,6 +19,11 @@ namespace zrk {
 
 inline constexpr std::size_t kRecordSize = 144;
 
+// The rules on a record's numbers that entries, the finish, the lists and
+// the settings share.
+inline constexpr int kHighestStartNumber = 29999;
+inline constexpr int kEarliestBirthYear = 1900;
+
 struct ParticipantRecord {
   std::int16_t STNR = 0;          // start number 1..29999, 0 none
   TextSlot<21> NAME{};

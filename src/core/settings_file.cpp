@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/byte_cursor.h"
+#include "core/participant_record.h"
 
 namespace zrk {
 namespace {
@@ -12,7 +13,6 @@ constexpr std::size_t kFileNameLength = 8;
 constexpr std::size_t kDirectoryLength = 70;
 constexpr std::size_t kClubLength = 20;
 constexpr std::int16_t kLatestBirthYearDefault = 2100;
-constexpr std::int16_t kEarliestBirthYear = 1900;
 constexpr std::uint8_t kHighestStopwatchMode = 3;
 constexpr std::uint8_t kHighestBirthYearCursor = 3;
 constexpr std::uint8_t kSchemeCount = 5;

@@ -19,7 +19,6 @@ namespace {
 
 using namespace timelist;
 
-constexpr int kHighestStartNumber = 29999;
 constexpr int kScrollRepeatMs = 100;
 
 enum Zone {
@@ -82,8 +81,8 @@ void assign(AssignState& s) {
     if (s.number > kHighestStartNumber) {
       MessageBox(s.program.messages(), msg::StartNumberTooHigh);
     } else if (check == AssignCheck::Ok) {
-      s.program.timeText = list.entry(list.timeListCursor);
-      if (s.number > 0) PlaceStartNumber(s.program, s.number);
+      s.program.finish.timeText = list.entry(list.timeListCursor);
+      if (s.number > 0) PlaceStartNumber(s.program, s.number, text(s.program.finish.timeText));
     }
     s.number = 0;
   }

@@ -1,12 +1,14 @@
 #pragma once
 // What the finish offers the other subsystems.
 
+#include <string_view>
+
 namespace zrk {
 
 struct Program;
 
 // Places the first record in table order whose start number is
-// `startNumber` (above 0) with program.timeText as its time: the next
+// `startNumber` (above 0) with `time` as its time: the next
 // overall place, the next rank in the record's class, ZEIT an exact copy of
 // the time text. 1 when placed: the record becomes current and is shown on
 // the entry screen moved left beside the finish window, the status line
@@ -14,7 +16,7 @@ struct Program;
 // message 39 when no record has the number; message 40 after showing the
 // participant when it is placed already (place, rank and time stay). A
 // number of 0 or below places nobody and shows nothing.
-int PlaceStartNumber(Program& program, int startNumber);
+int PlaceStartNumber(Program& program, int startNumber, std::string_view time);
 
 // Places everybody anew by their times, fewest seconds first (of equal
 // times the record latest in the table first); records without a time or

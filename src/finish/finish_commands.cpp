@@ -12,7 +12,7 @@ namespace zrk {
 namespace {
 
 void setTime(Program& program, const CommandArgs&) {
-  if (TimeDialog(program) == 1) program.stopwatchRunning = false;
+  if (TimeDialog(program) == 1) program.finish.stopwatchRunning = false;
 }
 
 constexpr CommandRow kRows[] = {

@@ -7,7 +7,7 @@ namespace zrk {
 
 void ReadClockAtKey(Program& program, const ui::Event& key) {
   const platform::DateTime reading = program.host.clock.readAt(key.arrival);
-  setText(program.timeText, FormatClock(reading, program.settings.stopwatchMode));
+  setText(program.finish.timeText, FormatClock(reading, program.settings.stopwatchMode));
 }
 
 }  // namespace zrk

@@ -10,7 +10,7 @@ namespace zrk {
 
 struct Program;
 
-// Reads the race clock as it stood when `key` arrived into program.timeText,
+// Reads the race clock as it stood when `key` arrived into program.finish.timeText,
 // in the stopwatch mode of the settings.
 void ReadClockAtKey(Program& program, const ui::Event& key);
 

@@ -21,9 +21,9 @@ void showFinisher(Program& program, int k) {
 
 void AdvanceTimeListCursor(Program& program) { advanceTimeListCursor(program.timeList); }
 
-int PlaceStartNumber(Program& program, int startNumber) {
+int PlaceStartNumber(Program& program, int startNumber, std::string_view time) {
   if (startNumber <= 0) return 0;
-  const PlacingOutcome outcome = PlaceRecordByNumber(program.store, startNumber, text(program.timeText));
+  const PlacingOutcome outcome = PlaceRecordByNumber(program.store, startNumber, time);
   switch (outcome.result) {
     case Placing::NotFound:
       MessageBox(program.messages(), msg::StartNumberMissing);

@@ -67,7 +67,7 @@ bool tooHigh(int number) { return number >= kLowestTooHigh; }
 // Empties TimeText and moves the entry screen left with the current record;
 // the window opens over it.
 void beforePlacing(Program& program) {
-  clearText(program.timeText);
+  clearText(program.finish.timeText);
   ShowEntryScreenLeft(program, program.store.current);
 }
 
@@ -85,7 +85,7 @@ class AutoPlacing : public dialog::Rules {
       MessageBox(program_.messages(), msg::StartNumberTooHigh);
     } else {
       ReadClockAtKey(program_, d.event());
-      if (number > 0) PlaceStartNumber(program_, number);
+      if (number > 0) PlaceStartNumber(program_, number, text(program_.finish.timeText));
     }
     number = 0;
     d.showField(0);
@@ -117,8 +117,8 @@ class ManualPlacing : public dialog::Rules {
     }
     if (tooHigh(number))
       MessageBox(program_.messages(), msg::StartNumberTooHigh);
-    else if (number > 0 && PlaceStartNumber(program_, number) == 1)
-      clearText(program_.timeText);
+    else if (number > 0 && PlaceStartNumber(program_, number, text(program_.finish.timeText)) == 1)
+      clearText(program_.finish.timeText);
     number = 0;
     d.showFields();
     d.focusField(kNumber);
@@ -149,7 +149,7 @@ void ManualPlacingDialog(Program& program) {
   {
     dialog::Dialog d(program.console, kManualLayout);
     d.bind(kNumber, rules.number);
-    d.bind(kTime, std::span<char>(program.timeText.data(), program.timeText.size()));
+    d.bind(kTime, std::span<char>(program.finish.timeText.data(), program.finish.timeText.size()));
     d.run(rules);
   }
   ShowRecord(program, program.store.current, true);

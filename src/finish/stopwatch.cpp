@@ -128,15 +128,15 @@ void StartStopwatch(Program& program) {
   if (!AskYesNo(program.messages(), ask::StartStopwatch)) return;
   // Race time 0 is the moment the ENTER of the start shot arrived.
   const platform::ClockChange change = program.host.clock.startStopwatch(program.console.lastEventArrival());
-  program.stopwatchRunning = true;
+  program.finish.stopwatchRunning = true;
   ShowClock(program);
   warnIfNotSaved(program, change);
 }
 
 void ShowClock(Program& program) {
-  ReadClock(program.host.clock, program.settings.stopwatchMode, program.timeText);
+  ReadClock(program.host.clock, program.settings.stopwatchMode, program.finish.timeText);
   std::string shown(1, '[');
-  shown.append(text(program.timeText));
+  shown.append(text(program.finish.timeText));
   shown.push_back(']');
   program.console.write(kClockColumn, kStatusRow, shown, program.statusColour());
 }

@@ -18,7 +18,7 @@ struct Program;
 // again while it runs restarts it from zero.
 void StartStopwatch(Program& program);
 
-// Reads the race clock into program.timeText and writes it as "[%s]" at
+// Reads the race clock into program.finish.timeText and writes it as "[%s]" at
 // column 58 of the status line in the status colour. Nothing refreshes it
 // by itself.
 void ShowClock(Program& program);

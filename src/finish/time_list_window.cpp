@@ -145,8 +145,8 @@ void CaptureTime(Program& program, const ui::Event& key) {
   // The reading comes first: it stands for the moment the key arrived.
   ReadClockAtKey(program, key);
   if (program.settings.beepOn) program.console.tone(650, 80);
-  appendTime(list, text(program.timeText));
-  printCaptured(program, capturedTimeLine(list.timeListCount, text(program.timeText)));
+  appendTime(list, text(program.finish.timeText));
+  printCaptured(program, capturedTimeLine(list.timeListCount, text(program.finish.timeText)));
 }
 
 void TimeListWindow(Program& program) {

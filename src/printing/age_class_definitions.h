@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "printing/printing.h"
+
 namespace zrk {
 
 struct AgeClassTable;
@@ -12,7 +14,5 @@ struct Program;
 
 // The page's 29 lines below its heading: classes 2m - 1 and 2m on line m.
 std::string ageClassDefinitionsBody(const AgeClassTable& table);
-
-void PrintAgeClassDefinitions(Program& program);
 
 }  // namespace zrk

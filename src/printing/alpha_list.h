@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "printing/paged_list.h"
+#include "printing/printing.h"
 
 namespace zrk {
 

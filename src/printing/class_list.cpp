@@ -10,7 +10,7 @@
 #include "core/event_store.h"
 #include "core/printer_profile.h"
 #include "printing/list_line.h"
-#include "printing/list_start_prompt.h"
+#include "printing/printing.h"
 #include "printing/printer_control.h"
 
 namespace zrk {

@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "printing/paged_list.h"
+#include "printing/printing.h"
 
 namespace zrk {
 

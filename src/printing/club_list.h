@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "printing/printing.h"
+
 namespace zrk {
 
 struct Program;
@@ -12,7 +14,5 @@ struct Settings;
 // The page's lines below its heading: one for each key, an empty club as an
 // empty text.
 std::string clubListBody(const Settings& settings);
-
-void PrintClubList(Program& program);
 
 }  // namespace zrk

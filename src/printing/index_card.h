@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "printing/printing.h"
+
 namespace zrk {
 
 struct EventStore;
@@ -16,8 +18,5 @@ struct Program;
 // the time line a time and the place line a place; the class line shows
 // "Pl.:" only with a class rank.
 std::string indexCardBody(const ParticipantRecord& record, const EventStore& store);
-
-// Prints the card of the current record (nothing while the store is empty).
-void PrintIndexCard(Program& program);
 
 }  // namespace zrk

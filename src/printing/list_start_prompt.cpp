@@ -1,4 +1,4 @@
-#include "printing/list_start_prompt.h"
+#include "printing/printing.h"
 
 #include <array>
 

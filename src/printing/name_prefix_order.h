@@ -18,6 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "printing/printing.h"
+
 namespace zrk {
 
 struct EventStore;
@@ -28,14 +30,6 @@ inline constexpr int kPrefixCount = kPrefixLetters * kPrefixLetters;  // aa .. z
 // The position 0..32 of a CP437 character in the letter sequence (A-Z at the
 // place of a-z), or -1 when it is none of them.
 int prefixLetterIndex(std::uint8_t ch);
-
-// The position of a name's prefix in the order, 0 (aa) to 1088 (zz), or -1
-// when the name belongs to no prefix.
-int namePrefixRank(std::string_view name);
-
-// The records whose names belong to the prefixes from `firstRank` on: by
-// prefix, and within a prefix in store order.
-std::vector<int> recordsInPrefixOrder(const EventStore& store, int firstRank);
 
 // The start prompt's two-letter field. Shown: two letters in upper case, a
 // position that holds no letter a-z or A-Z (an empty one) shows "A".

@@ -8,13 +8,11 @@
 #include "base/cp437.h"
 #include "core/event_store.h"
 #include "printing/list_line.h"
-#include "printing/list_start_prompt.h"
+#include "printing/printing.h"
 #include "printing/printer_control.h"
 
 namespace zrk {
 namespace {
-
-constexpr int kHighestStartNumber = 29999;
 
 int startNumberOf(const ParticipantRecord& r) { return static_cast<std::uint16_t>(r.STNR); }
 

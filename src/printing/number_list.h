@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/paged_list.h"
+#include "printing/printing.h"
 
 namespace zrk {
 

@@ -1,4 +1,4 @@
-#include "printing/paged_list.h"
+#include "printing/printing.h"
 
 #include "app/messages.h"
 #include "app/program.h"

@@ -5,7 +5,7 @@
 #include "app/messages.h"
 #include "app/program.h"
 #include "base/cp437.h"
-#include "printing/list_start_prompt.h"
+#include "printing/printing.h"
 #include "printing/name_prefix_order.h"
 #include "printing/printer_control.h"
 

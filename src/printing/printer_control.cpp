@@ -6,7 +6,6 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
-#include "printing/single_page_print.h"
 
 namespace zrk {
 namespace {
@@ -41,7 +40,7 @@ bool PrinterReadyOrSaySo(Program& program) {
 }
 
 bool SendPrinterCommand(Program& program, std::string_view name) {
-  const PrinterSequence sequence = printerCommandSequence(program.printerProfile, name);
+  const PrinterSequence sequence = printerCommandSequence(program.printing.profile, name);
   if (sequence.length > 0) program.host.printer.writeCommand(sequence.view());
   return sequence.found;
 }
@@ -63,16 +62,6 @@ void EndCondensedPrint(Program& program) {
     return;
   }
   MessageBox(program.messages(), msg::PrinterReset);
-}
-
-void PrintCommandTable(Program& program) {
-  const PrinterProfile& profile = program.printerProfile;
-  std::string heading = "   ";
-  heading += text(profile.printerName);
-  heading += kPrintedLineEnd;
-  std::string table;
-  for (int k = 1; k <= kPrinterCommands; ++k) table += commandTableLine(profile, k);
-  PrintSinglePage(program, {.busyText = "Drucke Sequenzen!"_cp, .heading = heading, .body = table, .end = "\f"});
 }
 
 }  // namespace zrk

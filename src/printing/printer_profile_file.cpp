@@ -25,12 +25,12 @@ bool unchangedSinceFailedLoad(const PrinterProfile& profile) {
 
 bool LoadPrinterProfile(Program& program) {
   const MessageContext context = program.messages();
-  PrinterProfile& profile = program.printerProfile;
+  PrinterProfile& profile = program.printing.profile;
   const platform::MappedPath path = platform::mapDosPathRecording(kPrinterProfileFileName, context.errors);
   FileBytes file;
   if (path.ok) file = readFileBytes(program.host.files, path.host, kPrinterProfileFileSize, context.errors);
   if (file.status != FileRead::Ok) {
-    program.printerProfileUnread = path.ok && unreadable(file);
+    program.printing.profileUnread = path.ok && unreadable(file);
     setNoPrinterProfile(profile);
     TakeCriticalError(context);
     return false;
@@ -44,8 +44,8 @@ bool LoadPrinterProfile(Program& program) {
 }
 
 bool SavePrinterProfile(Program& program) {
-  if (program.printerProfileUnread && unchangedSinceFailedLoad(program.printerProfile)) return false;
-  const auto image = encodePrinterProfile(program.printerProfile);
+  if (program.printing.profileUnread && unchangedSinceFailedLoad(program.printing.profile)) return false;
+  const auto image = encodePrinterProfile(program.printing.profile);
   const ProgramFile file{.dosPath = kPrinterProfileFileName, .bytes = image, .busyText = "Speichere DRUCKER.INI!"_cp};
   return WriteProgramFile(program.messages(), program.host, file) == FileWritten::Saved;
 }

@@ -1,4 +1,4 @@
-#include "printing/printer_setup_dialog.h"
+#include "printing/printing.h"
 
 #include <algorithm>
 #include <array>
@@ -12,7 +12,7 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "core/printer_profile.h"
-#include "printing/printer_control.h"
+#include "printing/command_table_print.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
 
@@ -102,8 +102,8 @@ class Setup : public dialog::Rules {
  public:
   explicit Setup(Program& program)
       : program_(program),
-        profile_(program.printerProfile),
-        current_(std::clamp(program.printerSetupCommand, kFirstCommand, kLastCommand)) {}
+        profile_(program.printing.profile),
+        current_(std::clamp(program.printing.setupCommand, kFirstCommand, kLastCommand)) {}
 
   int run() {
     dialog::Dialog d(program_.console, kLayout, ownZones());
@@ -115,7 +115,7 @@ class Setup : public dialog::Rules {
     showCommand(d);
     d.focusField(kCommand);
     d.run(*this);
-    program_.printerSetupCommand = current_;
+    program_.printing.setupCommand = current_;
     return result_;
   }
 

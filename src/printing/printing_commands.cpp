@@ -4,7 +4,7 @@
 #include "printing/class_list.h"
 #include "printing/index_card.h"
 #include "printing/number_list.h"
-#include "printing/printer_setup_dialog.h"
+#include "printing/printing.h"
 #include "printing/report_list.h"
 #include "printing/result_list.h"
 #include "ui/keys.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "printing/paged_list.h"
+#include "printing/printing.h"
 
 namespace zrk {
 

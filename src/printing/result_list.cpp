@@ -9,7 +9,7 @@
 #include "base/cp437.h"
 #include "core/event_store.h"
 #include "printing/list_line.h"
-#include "printing/list_start_prompt.h"
+#include "printing/printing.h"
 #include "printing/printer_control.h"
 
 namespace zrk {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "printing/paged_list.h"
+#include "printing/printing.h"
 
 namespace zrk {
 

@@ -15,6 +15,7 @@
 // overwrite mode; the insert state carries over from field to field and is
 // the caller's again when the form ends.
 
+#include "registration/registration.h"
 #include "ui/console.h"
 
 namespace zrk {
@@ -33,17 +34,5 @@ struct FieldStart {
 // Edits field 1..13 of record k with that field's rules and returns the key
 // or click that ended the input. An archive hit in VORNAME returns as PgDn.
 ui::Event EditEntryField(Program& program, int k, int field, FieldStart start = {});
-
-// New-entry mode from field `startField` (1..11; any other starts at 1) with
-// the cursor at `startColumn`. Needs room for a record. Ends with count and
-// current on the last record kept; the caller shows it and refreshes the
-// menu states.
-void NewEntryForm(Program& program, int startField = 1, int startColumn = 0);
-
-// Edit mode on the current record from field `startField` (1..13) with the
-// cursor at `startColumn`. A click on a field ends the mode and starts it
-// anew in that field, as the main screen does with such a click; any other
-// click ends the mode and is read again by the main screen.
-void EditEntryForm(Program& program, int startField = 1, int startColumn = 0);
 
 }  // namespace zrk

@@ -43,14 +43,12 @@ ui::ZoneSet NewEntryZones();
 ui::ZoneSet EditZones();
 
 // Start numbers.
-inline constexpr int kHighestStartNumber = 29999;
 enum class StartNumberCheck { Ok, TooHigh, Taken };
 // A start number left in record k: too high when its five digits begin above
 // "2"; taken when another record 0..count holds it. 0 is never taken.
 StartNumberCheck CheckStartNumber(const EventStore& store, int k, int number);
 
 // Years of birth.
-inline constexpr int kEarliestBirthYear = 1900;
 bool BirthYearValid(int year, int currentYear);
 // The year the field offers: a stored year below 1900 is raised to 1900.
 std::int16_t BirthYearOffered(std::int16_t stored);

@@ -90,7 +90,7 @@ void Finder::run() {
 // ENTER and OK search by the field with the focus; the dialog stays open.
 bool Finder::confirm(dialog::Dialog& d) {
   const int field = d.focus();
-  if (field == kStartNumber && startNumber_ > 29999) {
+  if (field == kStartNumber && startNumber_ > kHighestStartNumber) {
     MessageBox(program_.messages(), msg::StartNumberTooHigh);
     startNumber_ = 0;
     d.showField(kStartNumber);

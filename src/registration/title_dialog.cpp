@@ -70,12 +70,13 @@ class Titler : public dialog::Rules {
 
   Program& program_;
   EventStore& store_;
+  EventHeader copy_;  // what the dialog edits
   std::string nameWhenOpened_;
   bool confirmed_ = false;
 };
 
 std::span<char> Titler::slot(int f) {
-  EventHeader& copy = store_.dialogCopy;
+  EventHeader& copy = copy_;
   switch (f) {
     case kTitle: return copy.TITEL;
     case kYear: return copy.JAHR;
@@ -87,14 +88,14 @@ std::span<char> Titler::slot(int f) {
 // The copies start as the header stands now (a file opened since the last
 // dialog brought its own), the year and run code as the file name can hold them.
 void Titler::fillCopies() {
-  EventHeader& copy = store_.dialogCopy;
+  EventHeader& copy = copy_;
   copy = store_.header;
   setText(copy.JAHR, digitsOf(text(copy.JAHR), kYearDigits));
   setText(copy.LAUFBEZ, RunCodeFrom(text(copy.LAUFBEZ)));
 }
 
 bool Titler::run() {
-  if (store_.previousFileName.empty()) store_.previousFileName = std::string(text(store_.header.DATEI));
+  if (program_.registration.previousFileName.empty()) program_.registration.previousFileName = std::string(text(store_.header.DATEI));
   nameWhenOpened_ = std::string(text(store_.header.DATEI));
   fillCopies();
   {
@@ -106,7 +107,6 @@ bool Titler::run() {
     ShowEventName(program_);
     storeFields();
   } else {
-    store_.dialogCopy = store_.header;
     setText(store_.header.DATEI, nameWhenOpened_);
   }
   return confirmed_;
@@ -117,9 +117,9 @@ bool Titler::run() {
 // is the one shown. A cancel leaves at once.
 bool Titler::refuseLeaving(dialog::Dialog& d, int field, const ui::Event&, dialog::Exit exit) {
   if (field != kRunCode) return false;
-  const std::string kept = RunCodeFrom(text(store_.dialogCopy.LAUFBEZ));
-  if (kept == text(store_.dialogCopy.LAUFBEZ)) return false;
-  setText(store_.dialogCopy.LAUFBEZ, kept);
+  const std::string kept = RunCodeFrom(text(copy_.LAUFBEZ));
+  if (kept == text(copy_.LAUFBEZ)) return false;
+  setText(copy_.LAUFBEZ, kept);
   d.showField(kRunCode);
   return exit != dialog::Exit::Cancel;
 }
@@ -129,7 +129,7 @@ bool Titler::refuseLeaving(dialog::Dialog& d, int field, const ui::Event&, dialo
 // may not be overwritten, or cannot be looked for at all.
 bool Titler::nameTheEvent() {
   const MessageContext context = program_.messages();
-  const EventHeader& copy = store_.dialogCopy;
+  const EventHeader& copy = copy_;
   if (isEmpty(copy.LAUFBEZ)) {
     MessageBox(context, msg::RunCodeEmpty);
     return false;
@@ -140,7 +140,7 @@ bool Titler::nameTheEvent() {
   bool named = true;
   switch (CheckTargetFile(path, 0, context, program_.host)) {
     case CheckResult::Exists:
-      named = cp437::equalNoCase(name, store_.previousFileName) || AskYesNo(context, ask::Overwrite);
+      named = cp437::equalNoCase(name, program_.registration.previousFileName) || AskYesNo(context, ask::Overwrite);
       break;
     // Whether a file is there is not known: it could be overwritten unasked
     // later, so the name is not taken. The device error has been shown.
@@ -154,12 +154,12 @@ bool Titler::nameTheEvent() {
 
 void Titler::storeFields() {
   EventHeader& header = store_.header;
-  const EventHeader& copy = store_.dialogCopy;
+  const EventHeader& copy = copy_;
   setText(header.TITEL, text(copy.TITEL));
   setText(header.JAHR, text(copy.JAHR));
   setText(header.LAUFBEZ, text(copy.LAUFBEZ));
   setText(header.AKVORSATZ, text(copy.AKVORSATZ));
-  if (!isEmpty(header.DATEI)) store_.previousFileName = std::string(text(header.DATEI));
+  if (!isEmpty(header.DATEI)) program_.registration.previousFileName = std::string(text(header.DATEI));
 }
 
 }  // namespace

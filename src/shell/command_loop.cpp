@@ -5,7 +5,6 @@
 #include "app/command_table.h"
 #include "app/entry_screen.h"
 #include "app/menu_states.h"
-#include "shell/colour_commands.h"
 #include "app/messages.h"
 #include "shell/paging.h"
 #include "app/program.h"
@@ -57,12 +56,6 @@ void handleZone(Program& program, const ui::AppEvent& event) {
 
 void handleKey(Program& program, int key) {
   if (const auto command = CommandForKey(program, key)) return Dispatch(program, *command);
-  if (IsPagingKey(key)) {
-    Page(program, key);
-  } else if (key >= key::CtrlF(6) && key <= key::CtrlF(10)) {
-    // The menu part of a colour scheme alone: no command of its own.
-    SetMenuColours(program, key - key::CtrlF(6) + 1);
-  }
   DrawStatusLine(program);
 }
 

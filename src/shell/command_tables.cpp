@@ -11,15 +11,8 @@
 namespace zrk {
 
 CommandTables ProgramCommands() {
-  CommandTables tables;
-  tables.add(ShellCommands())
-      .add(RegistrationCommands())
-      .add(FinishCommands())
-      .add(ScoringCommands())
-      .add(PrintingCommands())
-      .add(MergeCommands())
-      .add(ExportCommands());
-  return tables;
+  return CommandTables(ShellCommands(), RegistrationCommands(), FinishCommands(), ScoringCommands(),
+                       PrintingCommands(), MergeCommands(), ExportCommands());
 }
 
 }  // namespace zrk

@@ -48,11 +48,6 @@ int highestPlace(const EventStore& store, int c) {
 
 }  // namespace
 
-bool IsPagingKey(int key) {
-  return key == key::Home || key == key::End || key == key::Up || key == key::Down || key == key::PgUp ||
-         key == key::PgDn || key == key::CtrlHome || key == key::CtrlEnd;
-}
-
 PageStep PageByKey(const EventStore& store, int k) {
   const int c = store.current;
   const int n = store.count;

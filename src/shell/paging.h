@@ -19,7 +19,6 @@ PageStep PageByKey(const EventStore& store, int key);
 // The record for a click on scroll-bar row `row` (rows 3..21).
 int ScrollBarTarget(const EventStore& store, int row);
 
-bool IsPagingKey(int key);
 // Applies a paging key: moves and redraws, or shows the message.
 void Page(Program& program, int key);
 

@@ -19,7 +19,6 @@ constexpr int kClubColumn = 20;
 constexpr int kFirstClubRow = 5;
 constexpr int kYearField = kClubCount;
 constexpr int kFieldCount = kClubCount + 1;
-constexpr int kEarliestYear = 1900;
 
 constexpr dialog::FieldSpec clubField(int k) {
   return {{kClubColumn, kFirstClubRow + k, 20, kDialogColour, ui::InputKind::Text},
@@ -147,7 +146,7 @@ class SettingsRules : public dialog::Rules {
   bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event& event, dialog::Exit exit) override;
   void other(dialog::Dialog& d, const ui::Event& event) override;
   bool toggleClassOption(int k);
-  bool yearValid() const { return year_ >= kEarliestYear && year_ <= program_.currentYear; }
+  bool yearValid() const { return year_ >= kEarliestBirthYear && year_ <= program_.currentYear; }
 
   Program& program_;
   Settings& settings_;

@@ -19,7 +19,6 @@
 #include "shell/age_class_file.h"
 #include "app/status_line.h"
 #include "printing/printer_profile_file.h"
-#include "ui/keys.h"
 
 namespace zrk {
 namespace {
@@ -28,13 +27,10 @@ void buildMainScreen(Program& program) {
   program.commands = ProgramCommands();
   ui::MenuBar& bar = program.menu;
   bar.setHelpCallback([&program](int code) { ShowHelpLine(program, code); });
-  // The main key table binds these two; all other Alt + title letters open menus.
-  bar.reserveKey(key::alt('E'));
-  bar.reserveKey(key::alt('Z'));
   program.settings.dataScheme = 1;
   program.settings.menuScheme = 1;
   bar.setAttributes(menuAttributes(1, program.colourDisplay()));
-  buildMenuBar(bar);
+  buildMenuBar(bar, program.commands);
   program.console.pushZones(MainScreenZones());
 }
 
@@ -77,7 +73,7 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
 
 void Shutdown(Program& program) {
   // The race clock still counts race time: offer to set the time of day back.
-  if (program.stopwatchRunning) TimeDialog(program);
+  if (program.finish.stopwatchRunning) TimeDialog(program);
   SavePrinterProfile(program);
   SaveSettingsAtEnd(program.settings, program.messages(), program.host);
 }

@@ -11,22 +11,17 @@
 #include "core/event_file.h"
 #include "core/settings_file.h"
 #include "support/fake_host.h"
+#include "support/file_text.h"
 #include "support/tmux_session.h"
 #include "base/cp437.h"
 
 namespace zrk {
 namespace {
 
-std::string bytesOf(std::span<const std::uint8_t> bytes) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+using test::bytesOf;
+using test::readWhole;
 
 std::string settingsFile() { return bytesOf(encodeSettings(Settings{})); }
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // Three entrants of a run "LAUF" in 1995.
 std::string eventFile() {

@@ -20,12 +20,15 @@
 #include "platform/printer_port.h"
 #include "platform/printer_text.h"
 #include "support/cups_sandbox.h"
+#include "support/file_text.h"
 #include "support/test_program.h"
 #include "support/tmux_session.h"
 #include "ui/keys.h"
 
 namespace zrk {
 namespace {
+
+using test::bytesOf;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -38,10 +41,6 @@ constexpr const char* kPromptText = "ab Gesamtplatz Nr. : [";
 // loopback: by then the program has read the queue's state afresh.
 constexpr auto kPastRefresh = 1500ms;
 constexpr auto kSpooled = 5000ms;
-
-std::string bytesOf(std::span<const std::uint8_t> bytes) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 void setCommand(PrinterProfile& profile, int k, std::string_view name, std::initializer_list<int> bytes) {
   PrinterCommand& c = profile.command(k);

@@ -21,20 +21,15 @@
 #include "core/event_file.h"
 #include "core/race_time.h"
 #include "core/settings_file.h"
+#include "support/file_text.h"
 #include "support/finish_keys.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
 namespace {
 
-std::string bytesOf(std::span<const std::uint8_t> bytes) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-std::string readWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using test::bytesOf;
+using test::readWhole;
 
 struct Entrant {
   const char* number;

@@ -18,17 +18,17 @@
 #include "core/settings_file.h"
 #include "platform/device_errors.h"
 #include "support/fake_host.h"
+#include "support/file_text.h"
 #include "support/finish_keys.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
 namespace {
 
-namespace fs = std::filesystem;
+using test::bytesOf;
+using test::readWhole;
 
-std::string bytesOf(std::span<const std::uint8_t> bytes) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
+namespace fs = std::filesystem;
 
 std::string eventFile() {
   auto store = std::make_unique<EventStore>();
@@ -41,11 +41,6 @@ std::string eventFile() {
   store->record(2).STNR = 102;
   setText(store->record(2).NAME, "Meier");
   return bytesOf(encodeEventFile(*store));
-}
-
-std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 std::vector<fs::path> copiesIn(const fs::path& dir) {

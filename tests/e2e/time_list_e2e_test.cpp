@@ -18,10 +18,14 @@
 #include "core/race_time.h"
 #include "core/settings_file.h"
 #include "core/time_list.h"
+#include "support/file_text.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
 namespace {
+
+using test::bytesOf;
+using test::readWhole;
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
@@ -30,21 +34,12 @@ constexpr int kSteadyKeys = 30;
 constexpr int kBurstKeys = 5;
 constexpr auto kInterval = std::chrono::milliseconds(100);
 
-std::string bytesOf(std::span<const std::uint8_t> bytes) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
 // Hundredths in the clock readings (mode 3: MM:SS,hh), the beep on.
 std::string settingsFile() {
   Settings settings;
   settings.stopwatchMode = 3;
   settings.beepOn = true;
   return bytesOf(encodeSettings(settings));
-}
-
-std::string readWhole(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The seconds from one reading to the next; MM:SS,hh shows no hour, so a

@@ -126,7 +126,7 @@ TEST(AssignTimesMode, EnterOnAnEmptyFieldOrPastTheEndPlacesNobody) {
   assignOn(r, {"00:01,00"}, 1, {K(key::Enter), K(key::Down), K(key::Enter)});
   EXPECT_EQ(r.t->store.placed, 0);
   EXPECT_EQ(cursorOf(r), 1);
-  EXPECT_EQ(text(r.t->timeText), "00:01,00");
+  EXPECT_EQ(text(r.t->finish.timeText), "00:01,00");
 
   TimeListRun past;
   addRunners(past, 1);

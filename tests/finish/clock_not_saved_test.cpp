@@ -25,7 +25,7 @@ TEST(ClockNotSaved, StartingTheStopwatchSaysSoAndTheClockRuns) {
   StartStopwatch(t.program());
   EXPECT_EQ(t.questions(), std::vector<int>{6});
   EXPECT_EQ(t.messages(), std::vector<int>{63});
-  EXPECT_TRUE(t->stopwatchRunning);
+  EXPECT_TRUE(t->finish.stopwatchRunning);
   // Started at the ENTER; the message's tone has passed since.
   const DateTime now = t.clock.now();
   EXPECT_EQ((DateTime{now.year, now.month, now.day, now.hour, now.minute, now.second, 0}),

@@ -55,7 +55,7 @@ std::string timeOf(TestProgram& t, int k) { return std::string(text(t->store.rec
 TEST(AutoPlacingDialog, ShowsTheWindowBesideTheMovedEntryScreen) {
   TestProgram t({.keepFrames = true});
   addField(t);
-  setText(t->timeText, "9:99"_cp);
+  setText(t->finish.timeText, "9:99"_cp);
   t.backend.key(key::Esc);
   AutoPlacingDialog(t.program());
 
@@ -67,7 +67,7 @@ TEST(AutoPlacingDialog, ShowsTheWindowBesideTheMovedEntryScreen) {
   EXPECT_EQ(open.text(6, 6, 22), "Name           : Maier");
   EXPECT_EQ(open.text(43, 6, 12), std::string(12, ' '));  // nothing left at the normal columns
   EXPECT_EQ(open.cell(67, 14).attr, kDialogColour);
-  EXPECT_TRUE(isEmpty(t->timeText));
+  EXPECT_TRUE(isEmpty(t->finish.timeText));
   // Closed: the entry screen at its columns again.
   EXPECT_EQ(t.console.windowDepth(), 0);
   EXPECT_EQ(t.text(18, 6, 22), "Name           : Maier");
@@ -131,7 +131,7 @@ TEST(AutoPlacingDialog, AnEmptyFieldReadsTheClockButPlacesNobody) {
   t.fake.hostClock.advance(5 * kMinute);
   t.backend.key(key::Enter).key(key::Esc);
   AutoPlacingDialog(t.program());
-  EXPECT_EQ(text(t->timeText), "0:05:00");
+  EXPECT_EQ(text(t->finish.timeText), "0:05:00");
   EXPECT_EQ(t->store.placed, 0);
   EXPECT_TRUE(t.messages().empty());
 }
@@ -244,14 +244,14 @@ TEST(ReadClockAtKey, ReadsTheRaceClockAsItStoodWhenTheKeyArrived) {
   key.arrival = t.fake.hostClock.steadyNow();
   t.fake.hostClock.advance(3 * kSecond + 50);  // a message box stood meanwhile
   ReadClockAtKey(t.program(), key);
-  EXPECT_EQ(text(t->timeText), "0:10:00");
+  EXPECT_EQ(text(t->finish.timeText), "0:10:00");
   ui::Event now = key;
   now.arrival = t.fake.hostClock.steadyNow();
   ReadClockAtKey(t.program(), now);
-  EXPECT_EQ(text(t->timeText), "0:10:03");
+  EXPECT_EQ(text(t->finish.timeText), "0:10:03");
   t->settings.stopwatchMode = 3;
   ReadClockAtKey(t.program(), key);
-  EXPECT_EQ(text(t->timeText), "10:00,00");
+  EXPECT_EQ(text(t->finish.timeText), "10:00,00");
 }
 
 // --- Manual placing ---
@@ -318,7 +318,7 @@ TEST(ManualPlacingDialog, PlacesThePairsAndKeepsTheTimeAfterARefusedNumber) {
     EXPECT_EQ(places(t), c.places);
     for (int k = 1; k <= 4; ++k) EXPECT_EQ(timeOf(t, k), c.times[static_cast<std::size_t>(k - 1)]) << k;
     EXPECT_EQ(t.messages(), c.messages);
-    EXPECT_EQ(std::string(text(t->timeText)), c.timeText);
+    EXPECT_EQ(std::string(text(t->finish.timeText)), c.timeText);
   }
 }
 

@@ -37,8 +37,7 @@ TEST(PlaceStartNumber, PlacesAndShowsTheFinisherBesideTheWindow) {
   TestProgram t;
   addField(t);
   ShowEntryScreenLeft(t.program(), 1);
-  setText(t->timeText, "31:02,5");
-  EXPECT_EQ(PlaceStartNumber(t.program(), 21), 1);
+  EXPECT_EQ(PlaceStartNumber(t.program(), 21, "31:02,5"), 1);
 
   const ParticipantRecord& r = t->store.record(3);
   EXPECT_EQ(r.PLATZ, 1);
@@ -61,7 +60,7 @@ TEST(PlaceStartNumber, AMissingNumberShowsMessage39AndChangesNothing) {
   TestProgram t;
   addField(t);
   t.backend.key(key::Enter);
-  EXPECT_EQ(PlaceStartNumber(t.program(), 99), 0);
+  EXPECT_EQ(PlaceStartNumber(t.program(), 99, "30:00"), 0);
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::StartNumberMissing}));
   EXPECT_EQ(t->store.placed, 0);
   EXPECT_EQ(t->timeList.timeListCursor, 1);
@@ -72,12 +71,10 @@ TEST(PlaceStartNumber, APlacedNumberShowsTheParticipantThenMessage40) {
   TestProgram t({.keepFrames = true});
   addField(t);
   ShowEntryScreenLeft(t.program(), 1);
-  setText(t->timeText, "30:00");
-  ASSERT_EQ(PlaceStartNumber(t.program(), 12), 1);
+  ASSERT_EQ(PlaceStartNumber(t.program(), 12, "30:00"), 1);
   t->store.current = 4;
-  setText(t->timeText, "30:05");
   t.backend.key(key::Enter);
-  EXPECT_EQ(PlaceStartNumber(t.program(), 12), 0);
+  EXPECT_EQ(PlaceStartNumber(t.program(), 12, "30:05"), 0);
 
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::AlreadyPlaced}));
   EXPECT_EQ(t->store.placed, 1);
@@ -93,7 +90,7 @@ TEST(PlaceStartNumber, APlacedNumberShowsTheParticipantThenMessage40) {
 TEST(PlaceStartNumber, ThreeMenAndAWomanGetTheirClassRanksInInputOrder) {
   TestProgram t;
   addField(t);
-  for (const int number : {13, 11, 21, 12}) EXPECT_EQ(PlaceStartNumber(t.program(), number), 1);
+  for (const int number : {13, 11, 21, 12}) EXPECT_EQ(PlaceStartNumber(t.program(), number, ""), 1);
   const int places[] = {2, 4, 3, 1};
   const int ranks[] = {2, 3, 1, 1};
   for (int k = 1; k <= 4; ++k) {
@@ -106,7 +103,7 @@ TEST(PlaceStartNumber, ThreeMenAndAWomanGetTheirClassRanksInInputOrder) {
 TEST(PlaceStartNumber, NumberZeroPlacesNobody) {
   TestProgram t;
   t.addRecord(0, "ohne Nummer");
-  EXPECT_EQ(PlaceStartNumber(t.program(), 0), 0);
+  EXPECT_EQ(PlaceStartNumber(t.program(), 0, "30:00"), 0);
   EXPECT_EQ(t->store.record(1).PLATZ, 0);
   EXPECT_TRUE(t.messages().empty());
 }

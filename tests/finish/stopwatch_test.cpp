@@ -25,9 +25,9 @@ TEST(StartStopwatch, ConfirmedSetsTheRaceClockToZeroAndShowsIt) {
   r.backend.key(key::Enter);  // the start shot
   StartStopwatch(r.program());
 
-  EXPECT_TRUE(r.program().stopwatchRunning);
+  EXPECT_TRUE(r.program().finish.stopwatchRunning);
   EXPECT_EQ(r.clock.now(), (DateTime{1995, 6, 17, 0, 0, 0, 0}));
-  EXPECT_EQ(text(r.program().timeText), "0:00:00");
+  EXPECT_EQ(text(r.program().finish.timeText), "0:00:00");
   EXPECT_EQ(r.text(58, 24, 9), "[0:00:00]");
   EXPECT_EQ(r.attr(58, 24), 95);
   EXPECT_EQ(r.text(36, 24, 7), "Datum :");  // the rest of the status line stays
@@ -42,21 +42,21 @@ TEST(StartStopwatch, ClickOnOkStartsIt) {
   TestProgram r(kKeepsClockState);
   r.backend.click(26, 16);
   StartStopwatch(r.program());
-  EXPECT_TRUE(r.program().stopwatchRunning);
+  EXPECT_TRUE(r.program().finish.stopwatchRunning);
   EXPECT_EQ(r.clock.now().hour, 0);
 }
 
 TEST(StartStopwatch, DeclinedChangesNothing) {
   TestProgram r(kKeepsClockState);
   DrawStatusLine(r.program());
-  setText(r.program().timeText, "12:00"_cp);
+  setText(r.program().finish.timeText, "12:00"_cp);
   const ui::Screen before = r.console.screen();
   r.backend.key(key::Esc);
   StartStopwatch(r.program());
 
-  EXPECT_FALSE(r.program().stopwatchRunning);
+  EXPECT_FALSE(r.program().finish.stopwatchRunning);
   EXPECT_EQ(r.clock.offsetHundredths(), 0);
-  EXPECT_EQ(text(r.program().timeText), "12:00");
+  EXPECT_EQ(text(r.program().finish.timeText), "12:00");
   EXPECT_EQ(r.console.screen().cells(), before.cells());
   EXPECT_FALSE(std::filesystem::exists(r.dir.clockStateFile()));
 }
@@ -105,7 +105,7 @@ TEST(ShowClock, WritesTheReadingInTheStopwatchModeAtColumn58) {
     ShowClock(r.program());
     const std::string shown = c.shown;
     EXPECT_EQ(r.text(58, 24, static_cast<int>(shown.size())), shown);
-    EXPECT_EQ(text(r.program().timeText), shown.substr(1, shown.size() - 2));
+    EXPECT_EQ(text(r.program().finish.timeText), shown.substr(1, shown.size() - 2));
     EXPECT_EQ(r.text(57, 24, 1), " ");
     EXPECT_EQ(r.text(44, 24, 9), "17.6.1995");  // the date stays beside it
   }

@@ -45,8 +45,8 @@ void setCommand(PrinterProfile& profile, int k, std::string_view name, std::uint
 struct SheetRun : TimeListRun {
   explicit SheetRun(test::TestProgramOptions options = {}) : TimeListRun(options) {
     setText(t->store.header.TITEL, "Volkslauf am See"_cp);
-    setCommand(t->printerProfile, 1, "FETT", 'E');
-    setCommand(t->printerProfile, 2, "FETT!", 'F');
+    setCommand(t->printing.profile, 1, "FETT", 'E');
+    setCommand(t->printing.profile, 2, "FETT!", 'F');
   }
 };
 

@@ -68,10 +68,11 @@ TEST_F(AtomicFileTest, NewFileGetsTheUsualPermissions) {
 }
 
 TEST_F(AtomicFileTest, ReplacedFileKeepsItsPermissions) {
-  ASSERT_EQ(::chmod("ZRK.INI", 0600), 0);
+  // Group-writable, which a new file under umask 022 would not be.
+  ASSERT_EQ(::chmod("ZRK.INI", 0664), 0);
   AtomicFile file;
   ASSERT_TRUE(save(file, "ZRK.INI"));
-  EXPECT_EQ(modeOf("ZRK.INI"), 0600u);
+  EXPECT_EQ(modeOf("ZRK.INI"), 0664u);
 }
 
 TEST_F(AtomicFileTest, SymbolicLinkKeepsPointingAtTheFile) {

@@ -26,7 +26,7 @@ void setAges(AgeClassTable& table, int c, int minAge, int maxAge) {
 
 TEST(AgeClassDefinitions, ThePage) {
   TestProgram t({.keepFrames = true});
-  test::setListCommands(t->printerProfile);
+  test::setListCommands(t->printing.profile);
   setAges(t->ageClasses, 1, 6, 8);
   setAges(t->ageClasses, 2, 9, 9);
   setAges(t->ageClasses, 57, 75, 79);

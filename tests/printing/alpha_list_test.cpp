@@ -169,27 +169,5 @@ TEST(AlphaList, ALetterTypedInTheSecondPlaceStaysThere) {
   EXPECT_EQ(printedNames(t), (std::vector<std::string>{"Az", "Zander"})) << "from az: the first place empty, so a";
 }
 
-TEST(AlphaList, PrinterNotReadyKeepsThePrompt) {
-  TestProgram t({.keepFrames = true});
-  test::prepareListEvent(t);
-  entrant(t, 1, "Maier");
-  t.fake.printer.statusByte = 0xB0;
-  t.backend.keys({key::Enter, key::Enter, key::Esc});
-  PrintAlphaList(t.program());
-  EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady}));
-  EXPECT_TRUE(t.fake.printer.all().empty());
-  EXPECT_EQ(t.console.windowDepth(), 0);
-}
-
-TEST(AlphaList, TheMenuCommandShowsTheBusyNotice) {
-  TestProgram t({.keepFrames = true});
-  test::prepareListEvent(t);
-  entrant(t, 1, "Maier");
-  t.backend.key(key::Enter);
-  Dispatch(t.program(), cmd::AlphaList);
-  EXPECT_EQ(t.fake.printer.jobs.size(), 1u);
-  EXPECT_TRUE(t.backend.everShown(32, 12, "Drucke alphabet. Liste!"));
-}
-
 }  // namespace
 }  // namespace zrk

@@ -205,8 +205,8 @@ TEST(ClassList, ThePromptStartsWithTheNameOfClass1) {
   EXPECT_EQ(t.backend.endCursor, (ui::Cursor{43, 12, true}));
 }
 
-TEST(ClassList, RunsOnlyWithSomebodyPlacedAndShowsTheBusyNotice) {
-  TestProgram t({.keepFrames = true});
+TEST(ClassList, RunsOnlyWithSomebodyPlaced) {
+  TestProgram t;
   test::prepareListEvent(t);
   t.addRecord(1, "Unplatziert");
   Dispatch(t.program(), cmd::ClassList);
@@ -215,7 +215,6 @@ TEST(ClassList, RunsOnlyWithSomebodyPlacedAndShowsTheBusyNotice) {
   t.backend.key(key::Enter);
   Dispatch(t.program(), cmd::ClassList);
   EXPECT_EQ(t.fake.printer.jobs.size(), 1u);
-  EXPECT_TRUE(t.backend.everShown(32, 12, "Drucke Alterskl.-Liste!"));
 }
 
 }  // namespace

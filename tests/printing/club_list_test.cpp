@@ -18,7 +18,7 @@ using test::TestProgram;
 
 TEST(ClubList, ThePage) {
   TestProgram t({.keepFrames = true});
-  test::setListCommands(t->printerProfile);
+  test::setListCommands(t->printing.profile);
   setText(t->settings.clubKeys[0], "LG Nord");
   setText(t->settings.clubKeys[2], cp437::fromUtf8("Sportfreunde Überall"));
   PrintClubList(t.program());

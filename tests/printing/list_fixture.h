@@ -24,7 +24,7 @@ inline std::string ruleOf(int indent, int width = 78) {
 inline void prepareListEvent(TestProgram& t) {
   setText(t->store.header.TITEL, "Volkslauf");
   setText(t->store.header.AKVORSATZ, "AK-");
-  setListCommands(t->printerProfile);
+  setListCommands(t->printing.profile);
 }
 
 // The heading of a page of the event above, marked: SEITE unless the list

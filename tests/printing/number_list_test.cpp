@@ -148,15 +148,5 @@ TEST(NumberList, APageEndsAfterTheKeyThatReaches53) {
   EXPECT_EQ(t.questions(), (std::vector<int>{ask::NextPage}));
 }
 
-TEST(NumberList, TheMenuCommandAndTheBusyNotice) {
-  TestProgram t({.keepFrames = true});
-  test::prepareListEvent(t);
-  t.addRecord(1, "N");
-  t.backend.key(key::Enter);
-  Dispatch(t.program(), cmd::NumberList);
-  EXPECT_EQ(t.fake.printer.jobs.size(), 1u);
-  EXPECT_TRUE(t.backend.everShown(32, 12, "Drucke Startnr.-Liste!"));
-}
-
 }  // namespace
 }  // namespace zrk

@@ -66,7 +66,7 @@ std::string lines(const platform::PrintJob& job) {
 TEST(PagedList, HooksForHeadingsThatCountAndGroupsThatStayTogether) {
   TestProgram t;
   setText(t->store.header.TITEL, "T");
-  setListCommands(t->printerProfile);
+  setListCommands(t->printing.profile);
   // 50 entries, a group of 5: its heading would reach 53+, so page 2; the
   // last group of 60 stays whole on page 2.
   GroupedEntries entries({50, 5, 60});

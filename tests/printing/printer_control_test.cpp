@@ -1,6 +1,7 @@
 // Printer control: readiness, named commands, the end of a job, the
 // condensed-print bracket and the printed command table.
-#include "printing/printing.h"
+#include "printing/printer_control.h"
+#include "printing/command_table_print.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ struct SendCase {
 
 TEST(SendPrinterCommand, SendsEveryEntryOfTheNameWithoutThe255s) {
   TestProgram t;
-  PrinterProfile& p = t->printerProfile;
+  PrinterProfile& p = t->printing.profile;
   setCommand(p, 3, "FETT", {27, 69, 255, 255, 255, 255, 255, 255});
   setCommand(p, 7, "RESET", {27, 64, 0, 0, 0, 0, 0, 0});
   setCommand(p, 9, "fett", {27, 71});
@@ -79,7 +80,7 @@ TEST(SendPrinterCommand, SendsEveryEntryOfTheNameWithoutThe255s) {
 
 TEST(SendPrinterCommand, AnEmptyNameSendsEveryFreeEntry) {
   TestProgram t;
-  PrinterProfile& p = t->printerProfile;
+  PrinterProfile& p = t->printing.profile;
   for (int k = 1; k <= kPrinterCommands; ++k) setCommand(p, k, "X", {255});
   setCommand(p, 4, "", {1, 2});
   setCommand(p, 30, "", {3});
@@ -131,7 +132,7 @@ TEST(EndLinePrintJob, EndsALineJob) {
 TEST(CondensedPrint, SendsBerichtOrAsksQuestion9) {
   {
     TestProgram t;
-    setCommand(t->printerProfile, 5, "BERICHT", {15});
+    setCommand(t->printing.profile, 5, "BERICHT", {15});
     EXPECT_TRUE(BeginCondensedPrint(t.program()));
     EXPECT_EQ(marked(t.fake.printer), "<0F>");
     EXPECT_TRUE(t.questions().empty());
@@ -148,7 +149,7 @@ TEST(CondensedPrint, SendsBerichtOrAsksQuestion9) {
 TEST(CondensedPrint, EndsWithResetAsAJobOfItsOwnOrMessage47) {
   {
     TestProgram t;
-    setCommand(t->printerProfile, 40, "reset", {27, 64});
+    setCommand(t->printing.profile, 40, "reset", {27, 64});
     EndCondensedPrint(t.program());
     ASSERT_EQ(t.fake.printer.jobs.size(), 1u);
     EXPECT_EQ(marked(t.fake.printer.jobs[0]), "<1B 40>");
@@ -165,7 +166,7 @@ TEST(CondensedPrint, EndsWithResetAsAJobOfItsOwnOrMessage47) {
 
 TEST(PrintCommandTable, OnePageWithThePrinterNameAndFortyLines) {
   TestProgram t({.keepFrames = true});
-  PrinterProfile& p = t->printerProfile;
+  PrinterProfile& p = t->printing.profile;
   setText(p.printerName, "Nadeldrucker");
   setCommand(p, 1, "FETT", {27, 69});
   setCommand(p, 2, "FETT!", {27, 70});

@@ -46,7 +46,7 @@ std::string fixtureFile() {
 TEST(PrinterProfileFile, WithoutAFileThereIsNoPrinterAndProgramEndWritesOne) {
   TestProgram t({.keepFrames = true});
   t.startUp();
-  const PrinterProfile& p = t->printerProfile;
+  const PrinterProfile& p = t->printing.profile;
   EXPECT_EQ(text(p.printerName), "Kein Drucker!");
   for (int k = 1; k <= kPrinterCommands; ++k) {
     EXPECT_TRUE(isEmpty(p.command(k).name));
@@ -68,7 +68,7 @@ TEST(PrinterProfileFile, ReadWithItsRepairsAndWrittenBackAsRead) {
   TestProgram t({.keepFrames = true});
   t.dir.writeFile("DRUCKER.INI", fixtureFile());
   t.startUp();
-  const PrinterProfile& p = t->printerProfile;
+  const PrinterProfile& p = t->printing.profile;
   EXPECT_EQ(text(p.printerName), std::string(36, 'N'));
   EXPECT_EQ(text(p.command(3).name), "ABCDEFGHIJ");
   EXPECT_EQ(p.command(2).spare, 0x22);
@@ -89,7 +89,7 @@ TEST(PrinterProfileFile, AShortFileKeepsWhatItDoesNotHold) {
   std::string file = fixtureFile().substr(0, 37 + 20 + 15);  // entry 2 cut inside its bytes
   t.dir.writeFile("DRUCKER.INI", file);
   t.startUp();
-  const PrinterProfile& p = t->printerProfile;
+  const PrinterProfile& p = t->printing.profile;
   EXPECT_EQ(text(p.command(1).name), "FETT");
   EXPECT_EQ(text(p.command(2).name), "fett");
   EXPECT_EQ(p.command(2).bytes[0], 0) << "the cut block is not taken";
@@ -105,7 +105,7 @@ TEST(PrinterProfileFile, AFileThatCannotBeReadIsNotOverwrittenAtTheEnd) {
   t.backend.key(key::Enter);
   EXPECT_FALSE(LoadPrinterProfile(t.program()));
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::ReadError}));
-  EXPECT_EQ(text(t->printerProfile.printerName), "Kein Drucker!");
+  EXPECT_EQ(text(t->printing.profile.printerName), "Kein Drucker!");
   EXPECT_FALSE(SavePrinterProfile(t.program()));
   EXPECT_EQ(t.dir.readFile("DRUCKER.INI"), fixtureFile());
 }
@@ -116,7 +116,7 @@ TEST(PrinterProfileFile, AProfileEditedAfterAFailedReadIsSaved) {
   t.fake.files.inject({platform::FileStep::Read, EIO});
   t.backend.key(key::Enter);
   LoadPrinterProfile(t.program());
-  test::setCommand(t->printerProfile, 1, "FETT", {27, 69});
+  test::setCommand(t->printing.profile, 1, "FETT", {27, 69});
   EXPECT_TRUE(SavePrinterProfile(t.program()));
   const auto written = t.dir.readFile("DRUCKER.INI");
   ASSERT_TRUE(written.has_value());

@@ -1,6 +1,6 @@
 // The printer set-up dialog: its screen, the focus, every key and click,
 // the upper-cased names, the byte fields, sending and the result.
-#include "printing/printer_setup_dialog.h"
+#include "printing/printing.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,6 @@
 #include "app/program.h"
 #include "base/cp437.h"
 #include "print_fixture.h"
-#include "printing/printing.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
@@ -44,14 +43,14 @@ int runDialog(TestProgram& t, const std::vector<Input>& script) {
 }
 
 // The fixture profile as start-up leaves it without a file, plus commands.
-void noPrinter(TestProgram& t) { setNoPrinterProfile(t->printerProfile); }
+void noPrinter(TestProgram& t) { setNoPrinterProfile(t->printing.profile); }
 
 TEST(PrinterSetupDialog, ScreenLayout) {
   for (const bool colour : {true, false}) {
     TestProgram t({.colourDisplay = colour});
     t.expectScriptToRunOutInDialog();  // reads the screen where the input ran out
     noPrinter(t);
-    setCommand(t->printerProfile, 1, "FETT", {27, 69});
+    setCommand(t->printing.profile, 1, "FETT", {27, 69});
     t.console.screen().fill({0, 0, 79, 24}, 'x', 7);
     EXPECT_EQ(PrinterSetupDialog(t.program()), 0);  // no input: left with ESC
     const ui::Screen& f = t.backend.endFrame;
@@ -144,7 +143,7 @@ TEST(PrinterSetupDialog, KeysAndClicksThatChangeTheCommand) {
     TestProgram t;
     t.expectScriptToRunOutInDialog();  // reads the screen where the input ran out
     noPrinter(t);
-    setCommand(t->printerProfile, c.shown, "ZIEL", {1, 2, 3});
+    setCommand(t->printing.profile, c.shown, "ZIEL", {1, 2, 3});
     play(t.backend, c.script);
     PrinterSetupDialog(t.program());
     const std::string number = std::to_string(c.shown) + ".";
@@ -160,7 +159,7 @@ TEST(PrinterSetupDialog, TheThumbMovesEveryEightCommands) {
     TestProgram t;
     t.expectScriptToRunOutInDialog();  // reads the screen where the input ran out
     noPrinter(t);
-    t->printerSetupCommand = n;
+    t->printing.setupCommand = n;
     PrinterSetupDialog(t.program());
     const int row = 7 + (n - 1) / 8;
     for (int r = 7; r <= 11; ++r) EXPECT_EQ(t.endText(65, r, 1), r == row ? "█" : "▒") << n << " row " << r;
@@ -170,14 +169,14 @@ TEST(PrinterSetupDialog, TheThumbMovesEveryEightCommands) {
 TEST(PrinterSetupDialog, CommandNamesAreStoredAndShownInUpperCase) {
   TestProgram t({.keepFrames = true});
   noPrinter(t);
-  setCommand(t->printerProfile, 2, "fett!", {27, 70});  // as a hand-made file may hold it
-  setCommand(t->printerProfile, 3, "klein", {27, 70});
+  setCommand(t->printing.profile, 2, "fett!", {27, 70});  // as a hand-made file may hold it
+  setCommand(t->printing.profile, 3, "klein", {27, 70});
   // Typed in command 1; command 2's field is only passed through.
   runDialog(t, {T("grün-ßa"), K(key::Tab), K(key::alt('B')), K(key::Down)});
-  EXPECT_EQ(cp437::toUtf8(text(t->printerProfile.command(1).name)), "GRÜN-ßA");
+  EXPECT_EQ(cp437::toUtf8(text(t->printing.profile.command(1).name)), "GRÜN-ßA");
   EXPECT_TRUE(t.backend.everShown(29, 10, "GRÜN-ßA   "_cp)) << "shown again in upper case at once";
-  EXPECT_EQ(text(t->printerProfile.command(2).name), "FETT!") << "every edit of the field upper-cases";
-  EXPECT_EQ(text(t->printerProfile.command(3).name), "klein") << "a name never edited stays";
+  EXPECT_EQ(text(t->printing.profile.command(2).name), "FETT!") << "every edit of the field upper-cases";
+  EXPECT_EQ(text(t->printing.profile.command(3).name), "klein") << "a name never edited stays";
   EXPECT_TRUE(SendPrinterCommand(t.program(), "Fett!"));
 }
 
@@ -186,14 +185,14 @@ TEST(PrinterSetupDialog, TheNameIsEditedAsTyped) {
   noPrinter(t);
   std::vector<Input> clear = repeat(K(key::Del), 13);
   runDialog(t, join(join({K(key::alt('R'))}, clear), {T("Laser 3b"), K(key::Enter)}));
-  EXPECT_EQ(text(t->printerProfile.printerName), "Laser 3b");
+  EXPECT_EQ(text(t->printing.profile.printerName), "Laser 3b");
 }
 
 TEST(PrinterSetupDialog, ByteFields) {
   TestProgram t;
   t.expectScriptToRunOutInDialog();  // reads the screen where the input ran out
   noPrinter(t);
-  PrinterCommand& c = t->printerProfile.command(1);
+  PrinterCommand& c = t->printing.profile.command(1);
   c.bytes = {5, 6, 7, 8, 9, 10, 11, 12};
   // Byte 1 becomes 27; byte 2 emptied stores 0; byte 3 of 300 shows message
   // 49 (closed with ENTER), keeps 7 and ignores the TAB; byte 3 is then left
@@ -219,7 +218,7 @@ TEST(PrinterSetupDialog, AValueAbove255KeepsTheFocusWhateverLeftTheField) {
     EXPECT_EQ(t.messages(), (std::vector<int>{msg::SequenceTooLarge}));
     EXPECT_EQ(t.backend.endCursor, (ui::Cursor{17, 12, true})) << "still in byte 1";
     EXPECT_EQ(t.endText(16, 10, 2), "1.");
-    EXPECT_EQ(t->printerProfile.command(1).bytes[0], 0);
+    EXPECT_EQ(t->printing.profile.command(1).bytes[0], 0);
     EXPECT_EQ(result, 0);
   }
 }
@@ -271,8 +270,8 @@ TEST(PrinterSetupDialog, SendingTheCurrentCommand) {
   for (const Case& c : cases) {
     TestProgram t;
     noPrinter(t);
-    setCommand(t->printerProfile, 1, "FETT", {27, 69});
-    setCommand(t->printerProfile, 9, "fett", {27, 71, 0});
+    setCommand(t->printing.profile, 1, "FETT", {27, 69});
+    setCommand(t->printing.profile, 9, "fett", {27, 71, 0});
     play(t.backend, c.script);
     runDialog(t, {});
     ASSERT_EQ(t.fake.printer.jobs.size(), 1u) << c.what;
@@ -286,9 +285,9 @@ TEST(PrinterSetupDialog, SendingWithoutBeepWithoutNameAndWithoutPrinter) {
     TestProgram t;
     noPrinter(t);
     t->settings.beepOn = false;
-    setCommand(t->printerProfile, 1, "", {1});
-    setCommand(t->printerProfile, 2, "X", {2});
-    setCommand(t->printerProfile, 3, "", {3});
+    setCommand(t->printing.profile, 1, "", {1});
+    setCommand(t->printing.profile, 2, "X", {2});
+    setCommand(t->printing.profile, 3, "", {3});
     runDialog(t, {K(key::alt('S'))});
     ASSERT_EQ(t.fake.printer.jobs.size(), 1u);
     // Entries 1 and 3, and 4..40, free, with eight NULs each.
@@ -300,7 +299,7 @@ TEST(PrinterSetupDialog, SendingWithoutBeepWithoutNameAndWithoutPrinter) {
   {
     TestProgram t;
     noPrinter(t);
-    setCommand(t->printerProfile, 1, "FETT", {27, 69});
+    setCommand(t->printing.profile, 1, "FETT", {27, 69});
     t.fake.printer.statusByte = 0xD0;
     runDialog(t, {K(key::alt('S')), K(key::Enter)});
     EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady}));

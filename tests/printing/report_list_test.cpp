@@ -29,8 +29,8 @@ const std::string kHeading =
 
 // BERICHT <1B 0F>, RESET <1B 40>, besides the list commands.
 void condensedCommands(TestProgram& t) {
-  setCommand(t->printerProfile, 4, "BERICHT", {27, 15});
-  setCommand(t->printerProfile, 5, "RESET", {27, 64});
+  setCommand(t->printing.profile, 4, "BERICHT", {27, 15});
+  setCommand(t->printing.profile, 5, "RESET", {27, 64});
 }
 
 void fill(TestProgram& t, int n) {
@@ -123,7 +123,7 @@ TEST(Report, TheResetFollowsADeviceError) {
   platform::Host host{t.clock, t.fake.errors, t.fake.disk, t.fake.files, printer, t.fake.shell};
   Program program(t.console, host);
   condensedCommands(t);
-  program.printerProfile = t->printerProfile;
+  program.printing.profile = t->printing.profile;
   for (int i = 1; i <= 60; ++i) {
     setText(program.store.record(i).NAME, "Ab");
     program.store.count = static_cast<std::int16_t>(i);
@@ -134,18 +134,6 @@ TEST(Report, TheResetFollowsADeviceError) {
   EXPECT_EQ(marked(printer.jobs[1]), "<1B 40>");
   EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterOutOfPaper}));
   EXPECT_TRUE(t.questions().empty());
-}
-
-TEST(Report, PrinterNotReadyAsksNothingAndSendsNothing) {
-  TestProgram t;
-  test::prepareListEvent(t);
-  fill(t, 3);
-  t.fake.printer.statusByte = 0;
-  t.backend.keys({key::Enter, key::Enter, key::Esc});
-  Dispatch(t.program(), cmd::Report);
-  EXPECT_EQ(t.messages(), (std::vector<int>{msg::PrinterNotReady}));
-  EXPECT_TRUE(t.questions().empty());
-  EXPECT_TRUE(t.fake.printer.all().empty());
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ void fillPlaced(TestProgram& t, int places) {
 
 void prepare(TestProgram& t) {
   setText(t->store.header.TITEL, "Volkslauf");
-  setListCommands(t->printerProfile);
+  setListCommands(t->printing.profile);
 }
 
 // The places on a page, read from its entry lines.
@@ -299,22 +299,12 @@ TEST(ResultList, ClicksOnTheButtonsAndTheField) {
   }
 }
 
-TEST(ResultList, ThePagesShowTheBusyNotice) {
-  TestProgram t({.keepFrames = true});
-  prepare(t);
-  fillPlaced(t, 60);
-  t.backend.keys({key::Enter, key::Enter});
-  PrintResultList(t.program());
-  EXPECT_TRUE(t.backend.everShown(32, 12, "Drucke Ergebnisliste!"_cp));
-  EXPECT_EQ(t.console.windowDepth(), 0);
-}
-
 TEST(ResultList, WithoutTheCommandsTheSameTextGoesOut) {
   std::vector<std::uint8_t> withCommands;
   for (const bool commands : {true, false}) {
     TestProgram t;
     setText(t->store.header.TITEL, "Volkslauf");
-    if (commands) setListCommands(t->printerProfile);
+    if (commands) setListCommands(t->printing.profile);
     fillPlaced(t, 5);
     t.backend.key(key::Enter);
     PrintResultList(t.program());

@@ -55,6 +55,10 @@ TEST(StartNumberRule, TooHighTakenAndFree) {
     SCOPED_TRACE(testing::Message() << "record " << c.k << " number " << c.number);
     EXPECT_EQ(CheckStartNumber(*store, c.k, c.number), c.expected);
   }
+  // Edit mode: the last record counts like any other.
+  store->record(3).STNR = 21;
+  EXPECT_EQ(CheckStartNumber(*store, 1, 21), StartNumberCheck::Taken);
+  EXPECT_EQ(CheckStartNumber(*store, 3, 21), StartNumberCheck::Ok);
   // Records past count do not count.
   store->record(4).STNR = 55;
   EXPECT_EQ(CheckStartNumber(*store, 3, 55), StartNumberCheck::Ok);

@@ -30,7 +30,6 @@ struct TitleCase {
   TitleCase() {
     ShowRecord(t.program(), 0, true);
     setText(t->store.header.JAHR, "25");
-    t->store.dialogCopy = t->store.header;
   }
   EventHeader& header() { return t->store.header; }
   std::string datei() { return std::string(text(header().DATEI)); }
@@ -85,7 +84,7 @@ TEST(TitleDialog, YearAndRunCodeNameTheEvent) {
   EXPECT_EQ(text(d.header().JAHR), "95");
   EXPECT_EQ(text(d.header().LAUFBEZ), "STADT");
   EXPECT_EQ(text(d.header().AKVORSATZ), "M");
-  EXPECT_EQ(d.t->store.previousFileName, "95STADT");
+  EXPECT_EQ(d.t->registration.previousFileName, "95STADT");
   EXPECT_EQ(d.t.text(35, 1, 10), " 95STADT  ");
   EXPECT_EQ(d.t.attr(36, 1), d.t->statusColour());
   EXPECT_EQ(d.t.console.windowDepth(), 0);
@@ -255,7 +254,6 @@ TEST(TitleDialog, CancelLeavesTheHeaderAndTheNameAsTheyWere) {
   EXPECT_EQ(text(d.header().LAUFBEZ), "ALT");
   EXPECT_EQ(text(d.header().AKVORSATZ), "S");
   EXPECT_EQ(d.datei(), "94ALT");
-  EXPECT_EQ(text(d.t->store.dialogCopy.TITEL), "Alter Lauf");
 
   // The next dialog starts from the header again.
   EXPECT_FALSE(d.run({K(key::Esc)}));
@@ -268,14 +266,14 @@ TEST(TitleDialog, CancelLeavesTheHeaderAndTheNameAsTheyWere) {
 TEST(TitleDialog, CancelKeepsANameGivenSinceTheLastOk) {
   TitleCase d;
   d.nameOld();
-  d.t->store.previousFileName = "95STADT";
+  d.t->registration.previousFileName = "95STADT";
   setText(d.header().DATEI, "94SERIE");
   for (const std::vector<Input>& script :
        {std::vector<Input>{K(key::Esc)}, {K(key::alt('L')), T("X"), C(kCancel, kButtonRow)}}) {
     EXPECT_FALSE(d.run(script));
     EXPECT_EQ(d.datei(), "94SERIE");
     EXPECT_EQ(text(d.header().LAUFBEZ), "ALT");
-    EXPECT_EQ(d.t->store.previousFileName, "95STADT");
+    EXPECT_EQ(d.t->registration.previousFileName, "95STADT");
   }
   EXPECT_TRUE(d.t.backend.exhausted());
 }

@@ -3,16 +3,23 @@
 // and the clicks on the main screen that stand for commands.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <fstream>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
+#include <type_traits>
 
 #include "app/command_code.h"
 #include "app/menu_table.h"
 #include "app/program.h"
+#include "app/status_line.h"
+#include "base/cp437.h"
 #include "shell/command_loop.h"
 #include "shell/command_tables.h"
 #include "support/test_program.h"
+#include "ui/key_label.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -82,10 +89,16 @@ TEST(KeyMap, EveryBindingOfTheMainScreenInTheStatesThatDecideIt) {
       {key::CtrlF(3), kEmpty, cmd::ColourScheme3},
       {key::CtrlF(4), kEmpty, cmd::ColourScheme4},
       {key::CtrlF(5), kEmpty, cmd::ColourScheme5},
-      // Keys that page or colour the menu part are no commands.
-      {key::CtrlF(6), kEmpty, none},
-      {key::PgDn, kPlaced, none},
-      {key::Home, kTwo, none},
+      {key::CtrlF(6), kEmpty, cmd::MenuColours1},
+      {key::CtrlF(10), kEmpty, cmd::MenuColours5},
+      {key::Home, kTwo, cmd::FirstRecord},
+      {key::End, kTwo, cmd::LastRecord},
+      {key::Up, kTwo, cmd::PreviousRecord},
+      {key::Down, kTwo, cmd::NextRecord},
+      {key::PgUp, kPlaced, cmd::PreviousPlace},
+      {key::PgDn, kPlaced, cmd::NextPlace},
+      {key::CtrlHome, kPlaced, cmd::FirstPlace},
+      {key::CtrlEnd, kPlaced, cmd::HighestPlace},
       {key::alt('D'), kEmpty, none},  // opens the Datei menu in the menu bar
   };
   for (const Case& c : cases) {
@@ -111,37 +124,55 @@ TEST(CommandTables, OneRowPerCommandAndOneForEveryMenuItem) {
 
 // The conditions on the store under which each command runs at all, from
 // the menu as well as from a key.
+// Whether a command dispatched in a store state does anything at all: reads
+// input, draws, prints, or shows a box.
+bool commandRuns(int code, State state) {
+  TestProgram t;
+  t.expectScriptToRunOutInDialog();
+  t.startUp();
+  fill(t, state);
+  DrawStatusLine(t.program());
+  const std::string before = t.screenDump();
+  bool read = false;
+  t.backend.beforeRead = [&](std::size_t) { read = true; };
+  Dispatch(t.program(), code);
+  return read || t.screenDump() != before || !t.fake.printer.all().empty() || !t.messages().empty() ||
+         !t.questions().empty();
+}
+
 TEST(CommandTables, EachCommandRunsOnlyWhenItsConditionHolds) {
+  constexpr std::optional<State> always;
   struct Case {
     int code;
-    Need need;
+    std::optional<State> refused;  // a state in which the command does nothing
+    State runs;                    // one in which it runs, once it is built
   };
   const Case cases[] = {
-      {cmd::SaveAs, Need::Records},          {cmd::Link, Need::RoomForLink},
-      {cmd::Series, Need::Records},          {cmd::NewEntries, Need::Nothing},
-      {cmd::EditEntry, Need::Current},       {cmd::DeleteEntry, Need::TwoRecords},
-      {cmd::Find, Need::Records},            {cmd::Correction, Need::Placed},
-      {cmd::IndexCard, Need::Records},       {cmd::Report, Need::Records},
-      {cmd::ResultList, Need::Placed},       {cmd::ClassList, Need::Placed},
-      {cmd::NumberList, Need::Records},      {cmd::AlphaList, Need::Records},
-      {cmd::TeamResult, Need::Placed},       {cmd::MergeEditor, Need::Records},
-      {cmd::AutoPlacing, Need::Records},     {cmd::ManualPlacing, Need::Records},
-      {cmd::ExportResults, Need::Placed},    {cmd::ExportClasses, Need::Placed},
-      {cmd::ExportNumbers, Need::Records},   {cmd::ExportAlpha, Need::Records},
-      {cmd::ExportTeams, Need::Placed},      {cmd::ExportSdf, Need::Records},
-      {cmd::ExportDbf, Need::Records},       {cmd::DirectMerge, Need::Records},
-      {cmd::EditFromField, Need::Current},   {cmd::New, Need::Nothing},
-      {cmd::Open, Need::Nothing},            {cmd::Save, Need::Nothing},
-      {cmd::Quit, Need::Nothing},            {cmd::Title, Need::Nothing},
-      {cmd::TimeList, Need::Nothing},        {cmd::StartStopwatch, Need::Nothing},
-      {cmd::SetTime, Need::Nothing},         {cmd::SetDate, Need::Nothing},
-      {cmd::PrinterSetup, Need::Nothing},    {cmd::AgeClasses, Need::Nothing},
+      {cmd::SaveAs, kEmpty, kOne},        {cmd::Link, kEmpty, kOne},          {cmd::Series, kEmpty, kOne},
+      {cmd::EditEntry, kEmpty, kOne},     {cmd::EditFromField, kEmpty, kOne}, {cmd::DeleteEntry, kOne, kTwo},
+      {cmd::Find, kEmpty, kOne},          {cmd::Correction, kTwo, kPlaced},   {cmd::IndexCard, kEmpty, kOne},
+      {cmd::Report, kEmpty, kOne},        {cmd::ResultList, kTwo, kPlaced},   {cmd::ClassList, kTwo, kPlaced},
+      {cmd::NumberList, kEmpty, kOne},    {cmd::AlphaList, kEmpty, kOne},     {cmd::TeamResult, kTwo, kPlaced},
+      {cmd::MergeEditor, kEmpty, kOne},   {cmd::AutoPlacing, kEmpty, kOne},   {cmd::ManualPlacing, kEmpty, kOne},
+      {cmd::ExportResults, kTwo, kPlaced}, {cmd::ExportClasses, kTwo, kPlaced}, {cmd::ExportNumbers, kEmpty, kOne},
+      {cmd::ExportAlpha, kEmpty, kOne},   {cmd::ExportTeams, kTwo, kPlaced},  {cmd::ExportSdf, kEmpty, kOne},
+      {cmd::ExportDbf, kEmpty, kOne},     {cmd::DirectMerge, kEmpty, kOne},
+      // These run in any state, the empty store too.
+      {cmd::NewEntries, always, kEmpty},  {cmd::Open, always, kEmpty},        {cmd::Title, always, kEmpty},
+      {cmd::TimeList, always, kEmpty},    {cmd::StartStopwatch, always, kEmpty}, {cmd::SetTime, always, kEmpty},
+      {cmd::SetDate, always, kEmpty},     {cmd::PrinterSetup, always, kEmpty}, {cmd::AgeClasses, always, kEmpty},
   };
   const CommandTables tables = ProgramCommands();
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "command " << c.code);
     const CommandRow* row = tables.find(c.code);
-    ASSERT_NE(row, nullptr) << c.code;
-    EXPECT_EQ(row->need, c.need) << c.code;
+    ASSERT_NE(row, nullptr);
+    if (c.refused) {
+      EXPECT_FALSE(commandRuns(c.code, *c.refused));
+    }
+    if (row->run) {
+      EXPECT_TRUE(commandRuns(c.code, c.runs));
+    }
   }
   struct StateCase {
     Need need;
@@ -196,6 +227,78 @@ TEST(MainScreenClicks, TheTitleLineFileNameSaves) {
   RunCommandLoop(t.program());
   EXPECT_TRUE(t.dir.readFile("LAUF.ZRK").has_value());
 }
+
+// The keys of the main screen as the README's table lists them: the first
+// column of each row after "### Keys of the main screen", "A, B" for two
+// keys and "Strg_F1 … Strg_F5" for a run of them.
+std::set<std::string> readmeMainScreenKeys() {
+  std::ifstream readme(std::string(ZRK_SOURCE_DIR) + "/README.md");
+  std::set<std::string> keys;
+  std::string line;
+  bool inSection = false;
+  while (std::getline(readme, line)) {
+    if (line.rfind("### ", 0) == 0) inSection = line == "### Keys of the main screen";
+    if (!inSection || line.rfind("| ", 0) != 0 || line.rfind("| Key |", 0) == 0) continue;
+    const std::string cell = line.substr(2, line.find(" |", 2) - 2);
+    std::size_t start = 0;
+    while (start <= cell.size()) {
+      const std::size_t comma = std::min(cell.find(", ", start), cell.size());
+      const std::string key = cell.substr(start, comma - start);
+      const std::size_t run = key.find(" … ");
+      if (run == std::string::npos) {
+        keys.insert(key);
+      } else {
+        const std::string first = key.substr(0, run), last = key.substr(run + std::string(" … ").size());
+        const std::size_t digits = first.find_last_not_of("0123456789") + 1;
+        const std::string prefix = first.substr(0, digits);
+        for (int n = std::stoi(first.substr(digits)); n <= std::stoi(last.substr(digits)); ++n)
+          keys.insert(prefix + std::to_string(n));
+      }
+      start = comma + 2;
+    }
+  }
+  return keys;
+}
+
+TEST(MainScreenKeys, TheReadmeTableNamesExactlyTheKeysOfTheRows) {
+  std::set<std::string> rowKeys;
+  ProgramCommands().forEach([&](const CommandRow& row) {
+    for (const KeyBinding& binding : row.keys)
+      if (binding.key != 0) rowKeys.insert(ui::KeyLabel(binding.key));
+  });
+  const std::set<std::string> readme = readmeMainScreenKeys();
+  ASSERT_FALSE(readme.empty()) << "no table under \"### Keys of the main screen\" in README.md";
+  for (const std::string& key : rowKeys) EXPECT_TRUE(readme.count(key)) << key << " is bound but not in the README";
+  for (const std::string& key : readme) EXPECT_TRUE(rowKeys.count(key)) << key << " is in the README but bound by no row";
+}
+
+// A menu item's key is the first key of its command's row, right-aligned at
+// the menu's width; the mail merge names the direct merge's key in brackets.
+TEST(MenuKeys, AnItemShowsTheKeyOfItsRow) {
+  const auto entry = [](int code) {
+    for (const MenuEntry& e : menuEntries())
+      if (e.code == code) return e;
+    return MenuEntry{};
+  };
+  constexpr CommandRow kMoved[] = {
+      {.code = cmd::Open, .keys = {{{key::ShiftF(2)}, {key::F(9)}}}},
+      {.code = cmd::DirectMerge, .keys = {{{key::alt('W')}}}},
+  };
+  const CommandTables moved{std::span<const CommandRow>(kMoved)};
+  EXPECT_EQ(menuItemText(entry(cmd::Open), moved), "^Vorhandene Datei öffnen Shift_F2"_cp);
+  EXPECT_EQ(menuItemText(entry(cmd::MergeEditor), moved), "Serien^druck ...  (Alt_W)");
+  const CommandTables program = ProgramCommands();
+  EXPECT_EQ(menuItemText(entry(cmd::Open), program), "^Vorhandene Datei öffnen  F9"_cp);
+  EXPECT_EQ(menuItemText(entry(cmd::MergeEditor), program), "Serien^druck ... (Strg_D)");
+  EXPECT_EQ(menuItemText(entry(cmd::IndexCard), program), "^Karteikarte        Alt_K");
+  EXPECT_EQ(menuItemText(entry(cmd::Report), program), "^Bericht");
+}
+
+// Up to eight tables, one for each subsystem; a ninth is not dropped at run
+// time but refused when the program is built.
+using Table = std::span<const CommandRow>;
+static_assert(std::is_constructible_v<CommandTables, Table, Table, Table, Table, Table, Table, Table, Table>);
+static_assert(!std::is_constructible_v<CommandTables, Table, Table, Table, Table, Table, Table, Table, Table, Table>);
 
 }  // namespace
 }  // namespace zrk

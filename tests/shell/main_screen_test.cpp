@@ -442,7 +442,7 @@ TEST(Shutdown, AnUnwritableSettingsFileShowsMessage22) {
   t.startUp();
   // The printer profile, saved just before, stays as it is, so the fault
   // meets ZRK.INI.
-  t->printerProfileUnread = true;
+  t->printing.profileUnread = true;
   t.fake.files.inject({platform::FileStep::Create, EACCES});
   t.backend.key(key::Enter);  // closes message 22
   Shutdown(t.program());
@@ -454,7 +454,7 @@ TEST(Shutdown, ARunningStopwatchOffersTheTimeDialogFirst) {
   for (const bool running : {false, true}) {
     TestProgram t({.keepFrames = true});
     t.startUp();
-    t->stopwatchRunning = running;
+    t->finish.stopwatchRunning = running;
     t.backend.key(key::Esc);  // leaving the time dialog still ends the program
     Shutdown(t.program());
     EXPECT_EQ(t.backend.everShown(29, 9, "Stunden  :"_cp), running);
@@ -466,11 +466,11 @@ TEST(CommandLoop, SettingTheTimeEndsTheStopwatch) {
   for (const int key : {key::Enter, key::Esc}) {
     TestProgram t;
     t.startUp();
-    t->stopwatchRunning = true;
+    t->finish.stopwatchRunning = true;
     if (key == key::Enter) t.backend.key(key::Enter).key(key::Enter);
     t.backend.key(key);
     Dispatch(t.program(), cmd::SetTime);
-    EXPECT_EQ(t->stopwatchRunning, key != key::Enter);
+    EXPECT_EQ(t->finish.stopwatchRunning, key != key::Enter);
   }
 }
 
@@ -479,7 +479,7 @@ TEST(CommandLoop, StartingTheStopwatchKeepsTheClockOnTheStatusLine) {
   t.startUp();
   t.backend.key(key::Enter);  // question 6
   Dispatch(t.program(), cmd::StartStopwatch);
-  EXPECT_TRUE(t->stopwatchRunning);
+  EXPECT_TRUE(t->finish.stopwatchRunning);
   EXPECT_EQ(t.text(58, 24, 9), "[0:00:00]");
   EXPECT_EQ(t.text(36, 24, 7), "Datum :");
 }

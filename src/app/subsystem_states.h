@@ -1,0 +1,33 @@
+#pragma once
+// The state each subsystem keeps for the whole run, one struct per
+// subsystem. Program holds one of each; only that subsystem reads and writes
+// it, except that start-up and program end (the shell) load and save it
+// through the subsystem's own functions.
+
+#include <string>
+
+#include "base/text_slot.h"
+#include "core/printer_profile.h"
+
+namespace zrk {
+
+struct RegistrationState {
+  // DATEI before its last change: the title dialog does not ask before
+  // overwriting the file the event already had.
+  std::string previousFileName;
+};
+
+struct FinishState {
+  TextSlot<11> timeText{};  // the latest clock reading or time being assigned
+  bool stopwatchRunning = false;
+};
+
+struct PrintingState {
+  PrinterProfile profile;
+  // DRUCKER.INI was there at start-up but could not be read: program end
+  // leaves it as it is unless the profile was edited since.
+  bool profileUnread = false;
+  int setupCommand = 1;  // the command the printer set-up opens on
+};
+
+}  // namespace zrk
