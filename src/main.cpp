@@ -1,5 +1,7 @@
 // ZRK: results for folk runs and cross-country ski races.
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +18,7 @@
 #include "app/recovery_copy.h"
 #include "shell/command_line.h"
 #include "shell/startup.h"
+#include "shell/working_directory_claim.h"
 #include "ui/console.h"
 #include "ui/terminal_backend.h"
 
@@ -24,6 +27,17 @@ int main(int argc, char** argv) {
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
   // --help, --version and --export run without a terminal.
   if (const auto status = RunCommandLineOption(arguments, stdout, stderr)) return *status;
+
+  // Before the terminal and before any file: a second program in this
+  // directory would write the first one's files over.
+  platform::HostFileSystem files;
+  std::error_code noCurrentPath;
+  const std::filesystem::path workingDirectory = std::filesystem::current_path(noCurrentPath);
+  const DirectoryClaim claim = ClaimWorkingDirectory(files, noCurrentPath ? std::filesystem::path(".") : workingDirectory);
+  if (!claim.refusal.empty()) {
+    std::fprintf(stderr, "zrk: %s\n", claim.refusal.c_str());
+    return 1;
+  }
 
   std::string error;
   auto backend = ui::makeTerminalBackend(error);
@@ -34,7 +48,6 @@ int main(int argc, char** argv) {
   ui::Console console(*backend);
 
   auto hostClock = platform::makeSystemClock();
-  platform::HostFileSystem files;
   platform::RaceClock clock(*hostClock, files, platform::defaultClockStateFile());
   platform::DeviceErrors errors;
   platform::HostDisk disk;

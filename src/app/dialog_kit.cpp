@@ -1,5 +1,7 @@
 #include "app/dialog_kit.h"
 
+#include <string>
+
 #include "ui/keys.h"
 
 namespace zrk::dialog {
@@ -28,7 +30,9 @@ Dialog::~Dialog() {
 }
 
 void Dialog::bind(int f, std::span<char> text) { values_.at(static_cast<std::size_t>(f)) = text; }
-void Dialog::bind(int f, int& number) { values_.at(static_cast<std::size_t>(f)) = &number; }
+void Dialog::bind(int f, int& number, bool zeroShown) {
+  values_.at(static_cast<std::size_t>(f)) = Number{&number, zeroShown};
+}
 
 void Dialog::open() {
   if (open_) return;
@@ -65,8 +69,11 @@ void Dialog::showField(int f) {
     std::string_view shown(text->data(), text->size());
     shown = shown.substr(0, shown.find('\0'));
     ui::showText(screen(), field, shown);
-  } else if (const auto* number = std::get_if<int*>(&value)) {
-    ui::showNumber(screen(), field, **number);
+  } else if (const auto* number = std::get_if<Number>(&value)) {
+    if (number->zeroShown)
+      ui::showText(screen(), field, std::to_string(*number->value));
+    else
+      ui::showNumber(screen(), field, *number->value);
   }
 }
 
@@ -107,7 +114,7 @@ ui::Event Dialog::editFocused() {
   startColumn_ = 0;
   auto& value = values_[static_cast<std::size_t>(active_)];
   if (auto* text = std::get_if<std::span<char>>(&value)) return ui::editText(console_, field, *text, start);
-  if (auto* number = std::get_if<int*>(&value)) return ui::editNumber(console_, field, **number, start);
+  if (auto* number = std::get_if<Number>(&value)) return ui::editNumber(console_, field, *number->value, start);
   return console_.nextEvent();
 }
 

@@ -167,7 +167,8 @@ class Dialog {
 
   // What field f shows and edits.
   void bind(int f, std::span<char> text);
-  void bind(int f, int& number);
+  // A number is shown blank when 0, unless `zeroShown` (then "0").
+  void bind(int f, int& number, bool zeroShown = false);
 
   // Opens the window, pushes the zones and draws everything; run() does it
   // when it has not been done. Rules that draw more do it after open().
@@ -213,7 +214,11 @@ class Dialog {
   ui::Console& console_;
   const Layout& layout_;
   ui::ZoneSet ownZones_;
-  std::vector<std::variant<std::monostate, std::span<char>, int*>> values_;
+  struct Number {
+    int* value;
+    bool zeroShown;
+  };
+  std::vector<std::variant<std::monostate, std::span<char>, Number>> values_;
   ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;

@@ -167,15 +167,6 @@ void openBox(ui::Console& console, const Entry& entry, ui::Attr colour) {
 
 }  // namespace
 
-ui::ZoneSet DialogZones(std::span<const ui::Field> fields, int okZone, int okColumn, int row) {
-  ui::ZoneSet zones;
-  int f = 0;
-  for (const ui::Field& field : fields) zones.add(f++, {field.col, field.row, field.col + field.width - 1, field.row});
-  zones.add(okZone, ButtonArea(okColumn, row, button::kOk))
-      .add(okZone + 1, ButtonArea(okColumn + button::kCancelOffset, row, button::kCancel));
-  return zones;
-}
-
 void ShowPressedButton(ui::Console& console, int col, int row, std::string_view label, ui::Attr attr) {
   console.write(col, row, label, attr);
   console.waitForRelease();

@@ -93,9 +93,6 @@ inline constexpr ui::Attr kDialogHotColour = 7;
 constexpr ui::Rect ButtonArea(int col, int row, std::string_view label) {
   return {col, row, col + static_cast<int>(label.size()) - 1, row};
 }
-// The zones of a dialog: zone f for field f, and the two buttons of the
-// "<  OK  >   < Abbruch >" row at (okColumn, row) as zones okZone and okZone + 1.
-ui::ZoneSet DialogZones(std::span<const ui::Field> fields, int okZone, int okColumn, int row);
 // Shows a clicked button pressed, its label in `attr`, until the mouse button
 // comes up. Drawing it released again is the caller's.
 void ShowPressedButton(ui::Console& console, int col, int row, std::string_view label, ui::Attr attr);

@@ -63,10 +63,14 @@ EventFileRead decodeEventFile(std::span<const std::uint8_t> bytes, EventStore& s
   in.i16(placed);
   for (int k = 1; k <= kStoredClassCounters; ++k) in.i16(store.classRankCounters[static_cast<std::size_t>(k)]);
 
-  const int wanted = std::clamp<int>(claimed, 0, kMaxRecords);
   const int present = headerComplete ? static_cast<int>(std::min<std::size_t>(in.remaining() / kRecordSize,
                                                                               kMaxRecords))
                                      : 0;
+  // A count that reads as negative (65535) with records behind it is a
+  // damaged head, not an empty event: taking it as empty would let the next
+  // save replace every record in the file.
+  const bool damaged = claimed < 0 && present > 0;
+  const int wanted = damaged ? 0 : std::clamp<int>(claimed, 0, kMaxRecords);
   const int count = std::min(wanted, present);
   for (int k = 1; k <= count; ++k) {
     ParticipantRecord& record = store.record(k);
@@ -78,6 +82,7 @@ EventFileRead decodeEventFile(std::span<const std::uint8_t> bytes, EventStore& s
   // follows the highest given, so it is kept as the file says.
   store.placed = std::max<std::int16_t>(placed, 0);
   store.current = static_cast<std::int16_t>(count > 0 ? 1 : 0);
+  if (damaged) return EventFileRead::Damaged;
   return headerComplete && count == wanted ? EventFileRead::Ok : EventFileRead::Truncated;
 }
 

@@ -43,6 +43,7 @@ enum class EventFileRead {
   Ok,
   BadVersion,  // first byte not 1 (or no byte at all): nothing taken over
   Truncated,   // shorter than its header claims: the whole records present were taken
+  Damaged,     // a negative count with records behind it: no record taken
 };
 
 // Takes the header fields, counts, counters 1..58 and records of a file image

@@ -8,6 +8,7 @@
 #include "core/time_list.h"
 #include "platform/dos_path.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,11 +17,22 @@ namespace zrk {
 
 namespace {
 
+// The most files kept aside under numbered names before giving up.
+constexpr int kMostKeptAside = 999;
+
 // A times list that could not be read is moved aside under a name of its
 // own, so that the next save, which writes only the times of this session,
-// does not take the times it may still hold.
+// does not take the times it may still hold. An earlier one kept aside
+// stays: the next name is numbered (ZRK.LST.unlesbar.2, .3, ...). Only a
+// regular file is moved; a directory or a pipe under the name is left to
+// make the save fail with its message.
 void keepUnreadable(platform::FileSystem& files, const std::filesystem::path& host) {
-  files.rename(host, std::filesystem::path(host.string() + std::string(kUnreadableSuffix)));
+  if (files.inspect(host, false).kind != platform::EntryKind::Regular) return;
+  const std::string kept = host.string() + std::string(kUnreadableSuffix);
+  for (int number = 1; number <= kMostKeptAside; ++number) {
+    const std::string name = number == 1 ? kept : kept + "." + std::to_string(number);
+    if (files.rename(host, name, platform::Replace::Refused) != EEXIST) return;
+  }
 }
 
 }  // namespace
@@ -31,11 +43,11 @@ void LoadTimeList(Program& program) {
   const platform::MappedPath path = platform::mapDosPathRecording(kTimeListFileName, context.errors);
   FileBytes file;
   if (path.ok) file = readFileBytes(program.host.files, path.host, kTimeListFileMaxSize, context.errors);
-  // After a read error the list stays empty rather than holding a part of the
-  // file, and the file itself is kept aside.
+  // A file that is there but cannot be read leaves the list empty rather
+  // than holding a part of it, says so, and is kept aside.
   if (file.status == FileRead::Ok) decodeTimeList(file.bytes, program.timeList);
-  if (file.status == FileRead::ReadError) keepUnreadable(program.host.files, path.host);
-  TakeCriticalError(context);
+  if (unreadable(file)) keepUnreadable(program.host.files, path.host);
+  if (!TakeCriticalError(context) && unreadable(file)) MessageBox(context, msg::ReadError);
 }
 
 bool SaveTimeList(Program& program) {

@@ -13,8 +13,10 @@ inline constexpr std::string_view kUnreadableSuffix = ".unlesbar";
 
 // Empties the list, then reads ZRK.LST with its repairs. A missing file
 // leaves the list empty without a message; a pending device error is shown.
-// A file that cannot be read to its end leaves the list empty and is kept
-// as ZRK.LST.unlesbar, so that saving the new times does not destroy it.
+// A file that is there but cannot be read (no permission, a directory, a
+// pipe, a read that fails) leaves the list empty and shows message 11 (or
+// the device error); a regular one is kept as ZRK.LST.unlesbar (numbered
+// beside earlier ones), so that saving the new times does not destroy it.
 void LoadTimeList(Program& program);
 
 // Writes ZRK.LST under the notice "Speichere Zeitenliste!": too little free

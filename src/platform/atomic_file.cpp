@@ -69,6 +69,12 @@ fs::path directoryOf(const fs::path& file) {
   return dir.empty() ? fs::path(".") : dir;
 }
 
+// A link is followed only when this user or root made it: in a directory
+// others may write in, anyone could plant one pointing at a file of this
+// user's, and the save would write over that file (the kernel's protected
+// links rule, for every directory).
+bool trustedLink(const struct stat& link) { return link.st_uid == ::geteuid() || link.st_uid == 0; }
+
 // The longest chain of symbolic links followed, as many as the kernel follows.
 constexpr int kMaxLinks = 40;
 
@@ -84,6 +90,7 @@ int resolveTarget(const fs::path& target, fs::path& resolved) {
     struct stat st {};
     if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
     if (links == kMaxLinks) return ELOOP;
+    if (!trustedLink(st)) return EACCES;
     std::error_code ec;
     const fs::path next = fs::read_symlink(resolved, ec);
     if (ec) return ec.value();
@@ -172,8 +179,9 @@ int AtomicFile::refusal(const fs::path& target) {
 
 bool AtomicFile::discard(const fs::path& target) {
   fs::path resolved;
-  // A link loop or a link to a directory leads to no file contents at all.
-  if (resolveTarget(target, resolved) != 0) return true;
+  // A link loop or a link to a directory leads to no file contents at all;
+  // a link someone else planted is not followed, so whatever it points at stays.
+  if (const int err = resolveTarget(target, resolved)) return err != EACCES;
   struct stat st {};
   if (::lstat(resolved.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
   if (!S_ISREG(st.st_mode)) return true;

@@ -14,9 +14,10 @@
 // A new file gets 0644 (or the mode asked for) less the umask; a replaced one keeps its permission
 // bits; a target the user may not write, or one without any write bit (even
 // for root), is refused (EACCES) as writing it in place would be; a symbolic
-// link is written through, not replaced: a chain of links is followed to its
-// end, and a link to a file that does not exist yet creates that file where
-// the link points. A link loop is refused (ELOOP). Only regular files are
+// link made by this user or by root is written through, not replaced: a
+// chain of links is followed to its end, and a link to a file that does not
+// exist yet creates that file where the link points. A link anyone else
+// owns is refused (EACCES), anywhere in the chain, as are link loops (ELOOP). Only regular files are
 // replaced: a directory is refused with EISDIR, a named pipe, device or
 // socket under the target's name with EINVAL, and each is left as it is.
 

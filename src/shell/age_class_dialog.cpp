@@ -3,22 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <optional>
-#include <span>
 #include <string>
-#include <utility>
 
-#include "core/age_classes.h"
-#include "shell/age_class_file.h"
+#include "app/dialog_kit.h"
 #include "app/entry_screen.h"
 #include "app/messages.h"
-#include "app/slot_scroll.h"
 #include "app/program.h"
+#include "app/slot_scroll.h"
 #include "base/cp437.h"
+#include "core/age_classes.h"
 #include "printing/printing.h"
+#include "shell/age_class_file.h"
 #include "ui/glyphs.h"
 #include "ui/keys.h"
-#include "ui/line_editor.h"
-#include "ui/window.h"
 
 namespace zrk {
 namespace {
@@ -28,36 +25,41 @@ constexpr int kLastSlot = kStoredAgeClasses;
 constexpr int kPageSlots = 10;
 
 constexpr ui::Rect kWindow{13, 5, 65, 15};
-constexpr ui::FrameStyle kFrame = ui::FrameStyle::DoubleVertical;
-
 constexpr int kSlotNumberColumn = 25;
 constexpr int kSlotNumberWidth = 3;  // "58."
 constexpr int kClassRow = 7;
 constexpr int kAgeRow = 10;
-constexpr int kDividerRow = 13;
 constexpr int kButtonRow = 14;
 
-struct Label {
-  int col;
-  int row;
-  std::string_view text;
-};
-constexpr Label kClassLabel{29, kClassRow, "Altersklasse : [     ]"_cp};
-constexpr Label kAgeLabels{19, kAgeRow, "Mindestalter : [  ]   Maximalalter : [  ]"_cp};
-// The button row: "< TAB >   < Drucken >   < Abbruch >".
-constexpr Label kTabButton{27, kButtonRow, "< TAB >"_cp};
-constexpr Label kPrintButton{37, kButtonRow, "< Drucken >"_cp};
-constexpr Label kCancelButton{51, kButtonRow, button::kCancel};
-constexpr std::array<Label, 3> kButtons = {kTabButton, kPrintButton, kCancelButton};
+enum FieldId : int { kName, kMinimum, kMaximum, kFieldCount };
+constexpr std::array<dialog::FieldSpec, kFieldCount> kFields = {{
+    {{45, kClassRow, 5, kDialogColour, ui::InputKind::Text}, key::alt('A')},
+    {{35, kAgeRow, 2, kDialogColour, ui::InputKind::Digits}, key::alt('N')},
+    {{57, kAgeRow, 2, kDialogColour, ui::InputKind::Digits}, key::alt('X')},
+}};
+constexpr std::array<dialog::Text, 2> kTexts = {{
+    {29, kClassRow, "Altersklasse : [     ]"},
+    {19, kAgeRow, "Mindestalter : [  ]   Maximalalter : [  ]"},
+}};
 // "A" of Altersklasse, "n" of Mindestalter, "x" of Maximalalter; "D" of Drucken.
-constexpr std::array<ui::Point, 3> kLabelHotLetters = {{{29, kClassRow}, {21, kAgeRow}, {43, kAgeRow}}};
-constexpr ui::Point kPrintHotLetter{39, kButtonRow};
-
-enum class Focus { Name, Minimum, Maximum };
-
-constexpr ui::Field kNameField{45, kClassRow, 5, kDialogColour, ui::InputKind::Text};
-constexpr ui::Field kMinimumField{35, kAgeRow, 2, kDialogColour, ui::InputKind::Digits};
-constexpr ui::Field kMaximumField{57, kAgeRow, 2, kDialogColour, ui::InputKind::Digits};
+constexpr std::array<ui::Point, 4> kHotLetters = {{{29, kClassRow}, {21, kAgeRow}, {43, kAgeRow}, {39, kButtonRow}}};
+constexpr std::array<int, 1> kDividers = {13};
+constexpr std::array<dialog::FocusKey, 1> kFocusKeys = {{{key::Tab, dialog::Focus::Next}}};
+// The button row: "< TAB >   < Drucken >   < Abbruch >".
+enum ButtonId : int { kTabButton, kPrintButton };
+constexpr std::array<dialog::Button, 3> kButtons = {{
+    {27, kButtonRow, "< TAB >", dialog::Role::Own, kTabButton},
+    {37, kButtonRow, "< Drucken >", dialog::Role::Own, kPrintButton},
+    {51, kButtonRow, button::kCancel, dialog::Role::Cancel, 0},
+}};
+constexpr dialog::Layout kLayout{.window = kWindow,
+                                 .frame = ui::FrameStyle::DoubleVertical,
+                                 .texts = kTexts,
+                                 .hotLetters = kHotLetters,
+                                 .dividers = kDividers,
+                                 .fields = kFields,
+                                 .focusKeys = kFocusKeys,
+                                 .buttons = kButtons};
 
 // The scroll bar in the right frame column: arrows above and below, the bar
 // between them, and a mark that shows roughly where the slot lies.
@@ -71,20 +73,11 @@ constexpr ui::Attr kMonoBarColour = 112;
 // The slot a click on each bar row jumps to.
 constexpr std::array<int, kBarBottom - kBarTop + 1> kBarJumps = {1, 15, 30, 45, 58};
 
-enum Zone { kNameZone, kMinimumZone, kMaximumZone, kTabZone, kPrintZone, kCancelZone, kUpZone, kDownZone, kBarZone };
+enum OwnZone : int { kUpZone = dialog::kOwnZones, kDownZone, kBarZone };
 
-constexpr ui::Rect rectOf(const ui::Field& f) { return {f.col, f.row, f.col + f.width - 1, f.row}; }
-constexpr ui::Rect rectOf(const Label& button) { return ButtonArea(button.col, button.row, button.text); }
-
-ui::ZoneSet dialogZones() {
+ui::ZoneSet scrollBarZones() {
   ui::ZoneSet zones;
-  zones.add(kNameZone, rectOf(kNameField))
-      .add(kMinimumZone, rectOf(kMinimumField))
-      .add(kMaximumZone, rectOf(kMaximumField))
-      .add(kTabZone, rectOf(kTabButton))
-      .add(kPrintZone, rectOf(kPrintButton))
-      .add(kCancelZone, rectOf(kCancelButton))
-      .add(kUpZone, {kBarColumn, kUpArrowRow, kBarColumn, kUpArrowRow})
+  zones.add(kUpZone, {kBarColumn, kUpArrowRow, kBarColumn, kUpArrowRow})
       .add(kDownZone, {kBarColumn, kDownArrowRow, kBarColumn, kDownArrowRow})
       .add(kBarZone, {kBarColumn, kBarTop, kBarColumn, kBarBottom});
   return zones;
@@ -92,68 +85,37 @@ ui::ZoneSet dialogZones() {
 
 int markerRow(int slot) { return slot <= 11 ? kBarTop : std::min(kBarTop + 1 + (slot - 12) / 12, kBarBottom); }
 
-const ui::Field& fieldOf(Focus focus) {
-  switch (focus) {
-    case Focus::Name: return kNameField;
-    case Focus::Minimum: return kMinimumField;
-    case Focus::Maximum: return kMaximumField;
-  }
-  return kNameField;
-}
-
-Focus nextFocus(Focus focus) {
-  switch (focus) {
-    case Focus::Name: return Focus::Minimum;
-    case Focus::Minimum: return Focus::Maximum;
-    case Focus::Maximum: return Focus::Name;
-  }
-  return Focus::Name;
-}
-
 bool nameValid(const AgeClass& c) { return c.name[0] == 'M' || c.name[0] == 'W'; }
 bool agesInOrder(const AgeClass& c) { return c.maxAge >= c.minAge; }
 
-class Dialog {
+class Definitions : public dialog::Rules {
  public:
-  explicit Dialog(Program& program)
-      : program_(program), console_(program.console), table_(program.ageClasses) {}
+  explicit Definitions(Program& program) : program_(program), table_(program.ageClasses) {}
 
   void run() {
-    draw();
-    console_.pushZones(dialogZones());
-    showSlot();
-    while (!done_) {
-      focus_ = guardedFocus(focus_);
-      handle(edit());
-    }
-    console_.popZones();
-    console_.closeWindow();
+    dialog::Dialog d(program_.console, kLayout, scrollBarZones());
+    d.bind(kMinimum, minimum_, true);
+    d.bind(kMaximum, maximum_, true);
+    d.open();
+    d.screen().put(kBarColumn, kUpArrowRow, ui::glyph::kArrowUp, kDialogColour);
+    d.screen().put(kBarColumn, kDownArrowRow, ui::glyph::kArrowDown, kDialogColour);
+    showSlot(d);
+    d.run(*this);
   }
 
  private:
   AgeClass& current() { return table_.slots[static_cast<std::size_t>(slot_)]; }
 
-  void draw() {
-    console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
-    for (const Label& l : {kClassLabel, kAgeLabels}) console_.write(l.col, l.row, l.text, kDialogColour);
-    for (const ui::Point p : kLabelHotLetters) console_.screen().setAttr(p.col, p.row, kDialogHotColour);
-    drawButtons();
-    ui::drawDivider(console_.screen(), kDividerRow, kWindow.left, kWindow.right, kFrame, kDialogColour);
-    console_.screen().put(kBarColumn, kUpArrowRow, ui::glyph::kArrowUp, kDialogColour);
-    console_.screen().put(kBarColumn, kDownArrowRow, ui::glyph::kArrowDown, kDialogColour);
-  }
-
-  void showAge(const ui::Field& field, int age) { ui::showText(console_.screen(), field, std::to_string(age)); }
-
-  void showSlot() {
-    ui::Screen& screen = console_.screen();
+  void showSlot(dialog::Dialog& d) {
+    ui::Screen& screen = d.screen();
     std::string number = std::to_string(slot_) + ".";
     number.resize(kSlotNumberWidth, ' ');
     screen.write(kSlotNumberColumn, kClassRow, number, kDialogColour);
-    ui::showText(screen, kNameField, text(current().name));
-    showAge(kMinimumField, current().minAge);
-    showAge(kMaximumField, current().maxAge);
-    const ui::Attr bar = console_.colourDisplay() ? kBarColour : kMonoBarColour;
+    d.bind(kName, current().name);
+    minimum_ = current().minAge;
+    maximum_ = current().maxAge;
+    d.showFields();
+    const ui::Attr bar = program_.colourDisplay() ? kBarColour : kMonoBarColour;
     for (int row = kBarTop; row <= kBarBottom; ++row) screen.put(kBarColumn, row, ui::glyph::kShade, bar);
     screen.put(kBarColumn, markerRow(slot_), ui::glyph::kBlock, bar);
   }
@@ -172,118 +134,84 @@ class Dialog {
     return true;
   }
 
-  // The field actually edited when `wanted` is about to be: the name only
-  // with the ages in order, the ages only with a valid name. Each rule turns
-  // aside at most once, so a slot that breaks both still gets edited.
-  Focus guardedFocus(Focus wanted) {
-    if (wanted == Focus::Name && !agesInOrder(current())) {
+  // The field actually edited when the focus is about to be on it: the name
+  // only with the ages in order, the ages only with a valid name. Each rule
+  // turns aside at most once, so a slot that breaks both still gets edited.
+  void beforeEdit(dialog::Dialog& d) override {
+    if (d.focus() == kName && !agesInOrder(current())) {
       MessageBox(program_.messages(), msg::AgeRangeInvalid);
-      wanted = Focus::Minimum;
-      startColumn_ = 0;
+      d.focusField(kMinimum);
     }
-    if (wanted != Focus::Name && !nameValid(current())) {
+    if (d.focus() != kName && !nameValid(current())) {
       MessageBox(program_.messages(), msg::AgeClassNameLetter);
-      wanted = Focus::Name;
-      startColumn_ = 0;
+      d.focusField(kName);
     }
-    return wanted;
   }
 
-  ui::Event edit() {
-    const int start = std::exchange(startColumn_, 0);
+  // What was typed goes into the slot: a name's first letter in capitals,
+  // the ages within 0..99.
+  bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event&, dialog::Exit) override {
     AgeClass& c = current();
-    if (focus_ == Focus::Name) {
-      const ui::Event e = ui::editText(console_, kNameField, std::span<char>(c.name), start);
-      if (c.name[0] == 'm' || c.name[0] == 'w') c.name[0] = static_cast<char>(c.name[0] - 'a' + 'A');
-      ui::showText(console_.screen(), kNameField, text(c.name));
-      return e;
-    }
-    const ui::Field& field = fieldOf(focus_);
-    std::int16_t& age = focus_ == Focus::Minimum ? c.minAge : c.maxAge;
-    int value = age;
-    const ui::Event e = ui::editNumber(console_, field, value, start);
-    age = static_cast<std::int16_t>(std::clamp(value, 0, 99));
-    showAge(field, age);
-    return e;
+    if (field == kName && (c.name[0] == 'm' || c.name[0] == 'w')) c.name[0] = static_cast<char>(c.name[0] - 'a' + 'A');
+    if (field == kMinimum) c.minAge = static_cast<std::int16_t>(minimum_ = std::clamp(minimum_, 0, 99));
+    if (field == kMaximum) c.maxAge = static_cast<std::int16_t>(maximum_ = std::clamp(maximum_, 0, 99));
+    d.showField(field);
+    return false;
   }
 
-  void drawButtons() {
-    for (const Label& b : kButtons) console_.write(b.col, b.row, b.text, kDialogColour);
-    console_.screen().setAttr(kPrintHotLetter.col, kPrintHotLetter.row, kDialogHotColour);
-  }
-
-  void press(const Label& button) {
-    ShowPressedButton(console_, button.col, button.row, button.text, kDialogHotColour);
-    drawButtons();
-  }
-
-  // The slot a paging key or a scroll-bar click asks for.
-  std::optional<int> slotWanted(const ui::Event& e) const {
-    static constexpr SlotScroll kScroll{kFirstSlot, kLastSlot, kPageSlots, kUpZone, kDownZone,
-                                        kBarZone,   kBarTop,   kBarJumps};
-    return SlotWanted(kScroll, e, slot_);
-  }
-
-  void handle(const ui::Event& e) {
-    if (e.isKey(key::Tab) || e.isZone(kTabZone)) {
-      if (e.isZone(kTabZone)) press(kTabButton);
-      focus_ = nextFocus(focus_);
-    } else if (e.isKey(key::CtrlC)) {
-      if (AskYesNo(program_.messages(), ask::EmergencyExit)) done_ = true;
-    } else if (e.isKey(key::alt('A')) || e.isZone(kNameZone)) {
-      goTo(Focus::Name, e);
-    } else if (e.isKey(key::alt('N')) || e.isZone(kMinimumZone)) {
-      goTo(Focus::Minimum, e);
-    } else if (e.isKey(key::alt('X')) || e.isZone(kMaximumZone)) {
-      goTo(Focus::Maximum, e);
-    } else if (e.isKey(key::Enter)) {
-      enter();
-    } else if (const std::optional<int> slot = slotWanted(e)) {
-      if (slotCheck()) {
-        slot_ = *slot;
-        showSlot();
-      }
-    } else if (e.isKey(key::alt('D')) || e.isZone(kPrintZone)) {
-      if (e.isZone(kPrintZone)) press(kPrintButton);
-      if (slotCheck()) PrintAgeClassDefinitions(program_);
-    } else if (e.isKey(key::Esc) || e.isZone(kCancelZone)) {
-      if (e.isZone(kCancelZone)) press(kCancelButton);
-      leave();
-    }
-  }
-
-  void goTo(Focus focus, const ui::Event& e) {
-    focus_ = focus;
-    if (e.type == ui::Event::Type::Zone) startColumn_ = e.col - fieldOf(focus).col;
-  }
-
-  void enter() {
-    switch (focus_) {
-      case Focus::Name:
-        if (slotCheck()) focus_ = Focus::Minimum;
+  // ENTER: the name (when the slot passes) to the minimum to the maximum,
+  // and from there to the next slot's name.
+  bool confirm(dialog::Dialog& d) override {
+    switch (d.focus()) {
+      case kName:
+        if (slotCheck()) d.focusField(kMinimum);
         break;
-      case Focus::Minimum: focus_ = Focus::Maximum; break;
-      case Focus::Maximum:
+      case kMinimum: d.focusField(kMaximum); break;
+      default:
         if (slotCheck() && slot_ < kLastSlot) {
           ++slot_;
-          focus_ = Focus::Name;
-          showSlot();
+          d.focusField(kName);
+          showSlot(d);
         }
         break;
     }
+    return false;
+  }
+
+  // Strg_C leaves without writing after question 11. ESC or "< Abbruch >"
+  // keep the definitions; a refused leave keeps the dialog open, unless the
+  // input has ended for good: then nobody could correct the slot or retry
+  // the save, and the dialog closes unwritten.
+  bool cancel(dialog::Dialog& d) override {
+    if (d.event().isKey(key::CtrlC)) return AskYesNo(program_.messages(), ask::EmergencyExit);
+    return (slotCheck() && keepDefinitions()) || d.console().inputEnded();
+  }
+
+  void button(dialog::Dialog& d, int id) override {
+    if (id == kTabButton) d.focusField((d.focus() + 1) % kFieldCount);
+    if (id == kPrintButton) print();
+  }
+
+  void other(dialog::Dialog& d, const ui::Event& e) override {
+    static constexpr SlotScroll kScroll{kFirstSlot, kLastSlot, kPageSlots, kUpZone, kDownZone,
+                                        kBarZone,   kBarTop,   kBarJumps};
+    if (const std::optional<int> wanted = SlotWanted(kScroll, e, slot_)) {
+      if (slotCheck()) {
+        slot_ = *wanted;
+        showSlot(d);
+      }
+    } else if (e.isKey(key::alt('D'))) {
+      print();
+    }
+  }
+
+  void print() {
+    if (slotCheck()) PrintAgeClassDefinitions(program_);
   }
 
   bool anyMaximum() const {
     return std::any_of(table_.slots.begin() + kFirstSlot, table_.slots.end(),
                        [](const AgeClass& c) { return c.maxAge != 0; });
-  }
-
-  // ESC or "< Abbruch >": keeps the definitions. A refused leave keeps the
-  // dialog open, unless the input has ended for good: then nobody could
-  // correct the slot or retry the save, and the dialog closes unwritten.
-  void leave() {
-    const bool left = slotCheck() && keepDefinitions();
-    done_ = left || console_.inputEnded();
   }
 
   bool keepDefinitions() {
@@ -298,18 +226,16 @@ class Dialog {
   }
 
   Program& program_;
-  ui::Console& console_;
   AgeClassTable& table_;
   int slot_ = kFirstSlot;
-  Focus focus_ = Focus::Name;
-  int startColumn_ = 0;
-  bool done_ = false;
+  int minimum_ = 0;
+  int maximum_ = 0;
 };
 
 }  // namespace
 
 void AgeClassDialog(Program& program) {
-  Dialog(program).run();
+  Definitions(program).run();
   ShowRecord(program, program.store.current, false);
 }
 

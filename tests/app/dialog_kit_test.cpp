@@ -221,6 +221,20 @@ TEST(DialogKit, AFieldDeclaredWithoutAZoneTakesNoClick) {
   EXPECT_EQ(zones.find(13, 8), 1);
 }
 
+TEST(DialogKit, ANumberShowsItsZeroOnlyWhenBoundSo) {
+  for (const bool zeroShown : {false, true}) {
+    ui::HeadlessBackend backend;
+    ui::Console console(backend);
+    TextSlot<11> name{};
+    int number = 0;
+    dialog::Dialog d(console, kLayout);
+    d.bind(kName, name);
+    d.bind(kNumber, number, zeroShown);
+    d.open();
+    EXPECT_EQ(console.screen().text(12, 8, 4), zeroShown ? "0   " : "    ");
+  }
+}
+
 TEST(DialogKit, EachFieldStartsInItsOwnEditMode) {
   KitCase k;
   k.rules.number = 123;

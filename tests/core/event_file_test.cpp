@@ -125,15 +125,21 @@ TEST(EventFile, OnlyVersionOneIsRead) {
   }
 }
 
+// A count that reads as negative with records behind it is a damaged head:
+// no record is taken, and the caller refuses the file instead of opening an
+// empty event that the next save would write over it.
 TEST(EventFile, CountsAreBroughtIntoRange) {
   struct Case {
     std::int16_t claimed;
     int present;
     std::int16_t placed;
     int count, placedAfter, current;
+    EventFileRead read = EventFileRead::Ok;
   } const cases[] = {
       {901, 901, 901, 900, 901, 1},  // the record limit; no fault
-      {-5, 2, 1, 0, 1, 0},
+      {-5, 2, 1, 0, 1, 0, EventFileRead::Damaged},
+      {-1, 3, 3, 0, 3, 0, EventFileRead::Damaged},  // 65535 as the DOS program wrote no count
+      {-1, 0, 0, 0, 0, 0},           // nothing behind it: an empty event
       {2, 2, 3, 2, 3, 1},            // a placed runner was deleted: the next place is 4
       {2, 2, 50, 2, 50, 1},
       {2, 2, -3, 2, 0, 1},
@@ -141,8 +147,7 @@ TEST(EventFile, CountsAreBroughtIntoRange) {
   };
   for (const auto& c : cases) {
     EventStore store = markedStore();
-    EXPECT_EQ(decodeEventFile(handMadeFile(c.claimed, c.present, c.placed), store), EventFileRead::Ok)
-        << c.claimed;
+    EXPECT_EQ(decodeEventFile(handMadeFile(c.claimed, c.present, c.placed), store), c.read) << c.claimed;
     EXPECT_EQ(store.count, c.count) << c.claimed;
     EXPECT_EQ(store.placed, c.placedAfter) << c.claimed;
     EXPECT_EQ(store.current, c.current) << c.claimed;

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cerrno>
+#include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,22 +70,63 @@ TEST(LoadTimeList, AMissingFileGivesAnEmptyListWithoutAMessage) {
   EXPECT_TRUE(r.t.messages().empty());
 }
 
-// A file that cannot be read to its end is not taken in part (writing the
-// part back would cut the file short), and it is kept aside: the times saved
-// next do not take the times it may still hold.
-TEST(LoadTimeList, AReadErrorShowsItsMessageLeavesTheListEmptyAndKeepsTheFile) {
-  TimeListRun r;
+// A ZRK.LST that is there but cannot be read says so (message 11) and is not
+// taken in part (writing the part back would cut the file short). A file is
+// kept aside, so the times saved next do not take the times it may still
+// hold; a directory or a pipe stays where it is, and the save then fails
+// with its own message.
+TEST(LoadTimeList, AnUnreadableFileShowsMessage11LeavesTheListEmptyAndKeepsTheFile) {
   const std::string old = head(2, 1) + entryBytes("00:01,00") + entryBytes("00:02,00");
-  r.t.dir.writeFile("ZRK.LST", old);
-  r.t.backend.key(key::Enter);  // closes message 11
-  r.t.fake.files.inject({FileStep::Read, EIO, 18});  // the head, one whole entry and a part
-  LoadTimeList(r.t.program());
-  EXPECT_EQ(r.t->timeList.timeListCount, 0);
-  EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
-  appendTime(r.t->timeList, "00:09,00");
-  ASSERT_TRUE(SaveTimeList(r.t.program()));
-  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), old);
-  EXPECT_EQ(r.t.dir.readFile("ZRK.LST")->size(), 4u + 11u);
+  struct Case {
+    const char* what;
+    std::function<void(test::TempWorkDir&)> plant;
+    std::optional<platform::FileFault> fault;
+    bool keptAside;
+  };
+  const Case cases[] = {
+      {"a read that fails", [&](test::TempWorkDir& d) { d.writeFile("ZRK.LST", old); },
+       platform::FileFault{FileStep::Read, EIO, 18}, true},  // the head, one whole entry and a part
+      {"no permission", [&](test::TempWorkDir& d) { d.writeFile("ZRK.LST", old); },
+       platform::FileFault{FileStep::Open, EACCES}, true},
+      {"a directory", [](test::TempWorkDir& d) { std::filesystem::create_directory(d.path() / "ZRK.LST"); },
+       std::nullopt, false},
+      {"a named pipe", [](test::TempWorkDir& d) { ASSERT_EQ(::mkfifo((d.path() / "ZRK.LST").c_str(), 0644), 0); },
+       std::nullopt, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TimeListRun r;
+    c.plant(r.t.dir);
+    if (c.fault) r.t.fake.files.inject(*c.fault);
+    r.t.backend.key(key::Enter);  // closes message 11
+    LoadTimeList(r.t.program());
+    EXPECT_EQ(r.t->timeList.timeListCount, 0);
+    EXPECT_EQ(r.t.messages(), std::vector<int>{msg::ReadError});
+    if (!c.keptAside) continue;
+    appendTime(r.t->timeList, "00:09,00");
+    ASSERT_TRUE(SaveTimeList(r.t.program()));
+    EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), old);
+    EXPECT_EQ(r.t.dir.readFile("ZRK.LST")->size(), 4u + 11u);
+  }
+}
+
+// Each unreadable ZRK.LST is kept beside the ones kept before, numbered.
+TEST(LoadTimeList, ASecondUnreadableFileIsKeptBesideTheFirst) {
+  TimeListRun r;
+  r.t.dir.writeFile("ZRK.LST.unlesbar", "first");
+  r.t.dir.writeFile("ZRK.LST.unlesbar.2", "second");
+  for (const char* times : {"third", "fourth"}) {
+    r.t.dir.writeFile("ZRK.LST", times);
+    r.t.fake.files.inject({FileStep::Open, EACCES});
+    r.t.backend.key(key::Enter);
+    LoadTimeList(r.t.program());
+  }
+  EXPECT_EQ(r.t.messages(), (std::vector<int>{msg::ReadError, msg::ReadError}));
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar"), "first");
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar.2"), "second");
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar.3"), "third");
+  EXPECT_EQ(r.t.dir.readFile("ZRK.LST.unlesbar.4"), "fourth");
+  EXPECT_FALSE(r.t.dir.readFile("ZRK.LST"));
 }
 
 TEST(SaveTimeList, WritesTheHeadAndTheEntriesNulPadded) {

@@ -144,6 +144,41 @@ TEST_F(AtomicFileTest, LinkLoopIsRefused) {
   EXPECT_EQ(dir.listing(), (std::vector<std::string>{"LOOP.A", "LOOP.B", "SELF.LST", "ZRK.INI"}));
 }
 
+// A link someone else made (planted in a shared directory) is never
+// followed, wherever it stands in the chain and whether or not its file
+// exists; the link stays, and what it points at is neither written nor
+// created nor discarded.
+TEST_F(AtomicFileTest, ALinkOfAnotherUserIsRefused) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can make a link owned by another user";
+  constexpr uid_t kNobody = 65534;
+  fs::create_directory("other");
+  dir.writeFile("other/VICTIM", kOld);
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::string, std::string>> links;  // name, points to; the last one is foreign
+  };
+  const Case cases[] = {
+      {"to an existing file", {{"A.LST", "other/VICTIM"}}},
+      {"dangling", {{"B.LST", "other/NEW"}}},
+      {"behind a link of this user's", {{"C.LST", "hop"}, {"hop", "other/VICTIM"}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+    ASSERT_EQ(::lchown(c.links.back().first.c_str(), kNobody, kNobody), 0);
+    const std::string& target = c.links.front().first;
+    EXPECT_EQ(AtomicFile::refusal(target), EACCES);
+    AtomicFile file(&errors);
+    EXPECT_FALSE(save(file, target));
+    EXPECT_EQ(file.error(), EACCES);
+    EXPECT_EQ(errors.take(), kNoCriticalError);
+    EXPECT_FALSE(AtomicFile::discard(target));
+    for (const auto& link : c.links) EXPECT_TRUE(fs::is_symlink(link.first)) << link.first;
+  }
+  EXPECT_EQ(dir.readFile("other/VICTIM"), std::string(kOld));
+  EXPECT_FALSE(fs::exists("other/NEW"));
+}
+
 // A named pipe, directly or behind a link, is refused and stays a pipe.
 TEST_F(AtomicFileTest, OnlyARegularFileIsReplaced) {
   ASSERT_EQ(::mkfifo("PIPE.LST", 0644), 0);

@@ -223,6 +223,7 @@ TEST(EventFileCommands, AFileThatIsNoWholeEventOpensAsAnEmptyUnnamedEvent) {
       {"header cut", whole.substr(0, 100)},
       {"records cut", whole.substr(0, 211 + 144 * 2 + 50)},
       {"a record missing", handMadeFile(4, 3)},
+      {"a count of 65535 with records behind it", handMadeFile(-1, 3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -291,7 +291,7 @@ TmuxSession::TmuxSession(TmuxOptions options) : options_(std::move(options)) {
     return;
   }
   root_ = pattern;
-  work_ = root_ / "work";
+  work_ = options_.workDir.empty() ? root_ / "work" : options_.workDir;
   state_ = root_ / "state";
   home_ = root_ / "home";
   bellFile_ = root_ / "bells";
@@ -510,6 +510,14 @@ int TmuxSession::bells() {
   int count = 0;
   for (std::string l; std::getline(in, l);) count += l == "bell";
   return count;
+}
+
+std::string TmuxSession::output() {
+  std::string reason;
+  const std::optional<std::string> out =
+      ask({"capture-pane", "-p", "-J", "-S", "-", "-E", "-", "-t", "app"}, reason);
+  if (!out) report("no output: " + reason);
+  return out.value_or("");
 }
 
 std::string TmuxSession::dump() {

@@ -41,6 +41,9 @@ struct TmuxOptions {
   std::vector<std::string> env;
   // Files to place in the working directory before the program starts.
   std::vector<std::pair<std::string, std::string>> files;
+  // An existing working directory (another session's) instead of a fresh
+  // one; it is left in place when this session ends.
+  std::filesystem::path workDir;
 };
 
 // The look of one cell as tmux holds it, and the DOS attribute it stands for.
@@ -95,6 +98,9 @@ class TmuxSession {
   CursorState cursor();
   int bells();
   std::string dump();  // the screen as one text, for failure messages
+  // Everything the pane showed, the lines scrolled away included, wrapped
+  // lines joined: what a program wrote before it ended.
+  std::string output();
 
   // Waits: each polls every 20 ms and gives up after `timeout`.
   bool waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout = kWait);
