@@ -18,10 +18,13 @@
 #include "fuzz_check.h"
 #include "platform/dir_search.h"
 #include "platform/dos_path.h"
+#include "platform/host_file_system.h"
 #include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {
+
+HostFileSystem files;  // keeps no state
 
 namespace fs = std::filesystem;
 using fuzz::require;
@@ -144,8 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string typed = input.ConsumeRemainingBytesAsString();
   static const std::vector<std::string> before = listing();
   const fs::path current = fs::current_path();
-  checkMapping(typed, mapDosPath(typed), current);
-  checkMapping(typed, mapDosPath(typed, playground() / "DATEN"), playground() / "DATEN");
+  checkMapping(typed, mapDosPath(files, typed), current);
+  checkMapping(typed, mapDosPath(files, typed, playground() / "DATEN"), playground() / "DATEN");
   (void)separatorFor(typed);
   // Mapping only looks: nothing in the directory was made or changed.
   if (size % 64 == 0) require(listing() == before);

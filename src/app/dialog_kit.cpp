@@ -21,7 +21,11 @@ ui::ZoneSet ZonesOf(const Layout& layout) {
 }
 
 Dialog::Dialog(ui::Console& console, const Layout& layout, ui::ZoneSet ownZones)
-    : console_(console), layout_(layout), ownZones_(std::move(ownZones)), values_(layout.fields.size()) {}
+    : console_(console),
+      layout_(layout),
+      ownZones_(std::move(ownZones)),
+      values_(layout.fields.size()),
+      replaceOnType_(layout.fields.size(), false) {}
 
 Dialog::~Dialog() {
   if (!open_) return;
@@ -81,6 +85,8 @@ void Dialog::showFields() {
   for (std::size_t f = 0; f < layout_.fields.size(); ++f) showField(static_cast<int>(f));
 }
 
+void Dialog::replaceOnType(int f) { replaceOnType_.at(static_cast<std::size_t>(f)) = true; }
+
 void Dialog::focusField(int f, int startColumn) {
   active_ = f;
   startColumn_ = startColumn;
@@ -100,8 +106,8 @@ void Dialog::enter(int f) {
   if (entered_ == f) return;
   entered_ = f;
   switch (layout_.fields[static_cast<std::size_t>(f)].mode) {
-    case EditMode::Insert: console_.setInsertMode(true); break;
-    case EditMode::Overwrite: console_.setInsertMode(false); break;
+    case EditMode::Insert: editing_.mode = ui::EditMode::Insert; break;
+    case EditMode::Overwrite: editing_.mode = ui::EditMode::Overwrite; break;
     case EditMode::Keep: break;
   }
 }
@@ -112,10 +118,18 @@ ui::Event Dialog::editFocused() {
   const ui::Field& field = layout_.fields[static_cast<std::size_t>(active_)].field;
   const int start = startColumn_;
   startColumn_ = 0;
-  auto& value = values_[static_cast<std::size_t>(active_)];
-  if (auto* text = std::get_if<std::span<char>>(&value)) return ui::editText(console_, field, *text, start);
-  if (auto* number = std::get_if<Number>(&value)) return ui::editNumber(console_, field, *number->value, start);
-  return console_.nextEvent();
+  const auto f = static_cast<std::size_t>(active_);
+  auto& value = values_[f];
+  editing_.replaceOnType = replaceOnType_[f];
+  ui::Event ended;
+  if (auto* text = std::get_if<std::span<char>>(&value))
+    ended = ui::editText(console_, field, *text, editing_, start);
+  else if (auto* number = std::get_if<Number>(&value))
+    ended = ui::editNumber(console_, field, *number->value, editing_, start);
+  else
+    ended = console_.nextEvent();
+  replaceOnType_[f] = editing_.replaceOnType;
+  return ended;
 }
 
 int Dialog::moved(const FocusKey& k) const {

@@ -61,8 +61,9 @@
 
 namespace zrk::dialog {
 
-// The line editor's insert/overwrite state a field starts in when the focus
-// comes to it; Keep leaves the state as the last field left it.
+// Whether typing inserts or overwrites when the focus comes to a field; Keep
+// leaves it as the dialog's last field left it (a dialog starts inserting).
+// It is the dialog's own: nothing that ran before changes it.
 enum class EditMode { Keep, Insert, Overwrite };
 
 struct Text {
@@ -190,6 +191,10 @@ class Dialog {
   void focusField(int f, int startColumn = 0);
   void showField(int f);
   void showFields();
+  // The value in field f was refused with a message and stays shown: the
+  // next character typed into it replaces it whole (moving into it first
+  // edits it as it stands).
+  void replaceOnType(int f);
   // Shows a button pressed until the mouse button comes up, then released.
   void press(const Button& b);
 
@@ -219,6 +224,8 @@ class Dialog {
     bool zeroShown;
   };
   std::vector<std::variant<std::monostate, std::span<char>, Number>> values_;
+  std::vector<bool> replaceOnType_;  // per field
+  ui::EditState editing_;
   ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;

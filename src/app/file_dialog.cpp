@@ -86,9 +86,9 @@ int ceilDiv(int a, int b) { return (a + b - 1) / b; }
 // The dialog's state: where the input is, the list and the selection.
 class FileSelection {
  public:
-  FileSelection(const MessageContext& context, std::string& directory, std::string_view title,
-                std::string_view mask)
-      : context_(context), console_(context.console), directory_(directory), title_(title) {
+  FileSelection(const MessageContext& context, platform::FileSystem& files, std::string& directory,
+                std::string_view title, std::string_view mask)
+      : context_(context), console_(context.console), host_(files), directory_(directory), title_(title) {
     directory_ = cp437::upper(directory_);
     setText(nameText_, EffectiveMask(mask));
   }
@@ -124,6 +124,7 @@ class FileSelection {
 
   const MessageContext& context_;
   ui::Console& console_;
+  platform::FileSystem& host_;
   std::string& directory_;
   std::string_view title_;
   TextSlot<kNameWidth + 1> nameText_{};
@@ -135,11 +136,12 @@ class FileSelection {
 
   Place place_ = Place::Directory;
   int startColumn_ = 0;
+  // The dialog's own: what Ins chooses here stays here.
+  ui::EditState editing_;
   Outcome outcome_ = Outcome::Running;
 };
 
 std::string FileSelection::run() {
-  const bool insert = console_.insertMode();
   console_.openWindow(kWindow, kFrame, kDialogColour, kDialogColour);
   console_.pushZones(dialogZones());
   drawDialog();
@@ -154,7 +156,6 @@ std::string FileSelection::run() {
   }
   console_.popZones();
   console_.closeWindow();
-  console_.setInsertMode(insert);
   files_.clear();
   if (outcome_ == Outcome::Cancelled) return {};
   return platform::WithSeparator(directory_) + selected_;
@@ -223,7 +224,7 @@ void FileSelection::readList() {
   // that can be opened.
   constexpr std::size_t kEveryName = std::numeric_limits<std::size_t>::max();
   std::vector<std::string> found =
-      platform::findFiles(directory_, text(nameText_), kEveryName, &criticalError);
+      platform::findFiles(host_, directory_, text(nameText_), kEveryName, &criticalError);
   std::erase_if(found, [](const std::string& name) { return !IsShortFileName(name); });
   if (found.size() > static_cast<std::size_t>(kFileListLimit)) found.resize(kFileListLimit);
   files_ = std::move(found);
@@ -263,7 +264,7 @@ void FileSelection::inDirectoryField() {
   TextSlot<kDirectoryWidth + 1> typed{};
   setText(typed, directory_);
   int cursor = 0;
-  const ui::Event event = ui::editText(console_, kDirectoryField, typed, startColumn_, &cursor);
+  const ui::Event event = ui::editText(console_, kDirectoryField, typed, editing_, startColumn_, &cursor);
   startColumn_ = 0;
   directory_ = std::string(text(typed));
   if (event.isKey(key::Enter) || event.isKey(key::Tab)) {
@@ -285,7 +286,7 @@ void FileSelection::inDirectoryField() {
 
 void FileSelection::inNameField() {
   int cursor = 0;
-  const ui::Event event = ui::editText(console_, kNameField, nameText_, startColumn_, &cursor);
+  const ui::Event event = ui::editText(console_, kNameField, nameText_, editing_, startColumn_, &cursor);
   startColumn_ = 0;
   if (event.isKey(key::Enter)) {
     readList();
@@ -397,7 +398,7 @@ void FileSelection::ok() {
     place_ = Place::Name;
     return;
   }
-  if (platform::fileExists(platform::WithSeparator(directory_) + selected_)) {
+  if (platform::fileExists(host_, platform::WithSeparator(directory_) + selected_)) {
     outcome_ = Outcome::Chosen;
     return;
   }
@@ -432,13 +433,13 @@ bool IsShortFileName(std::string_view name) {
          extension.find('.') == std::string_view::npos;
 }
 
-std::string FileDialog(const MessageContext& context, std::string& directory, std::string_view title,
-                       std::string_view mask) {
-  return FileSelection(context, directory, title, mask).run();
+std::string FileDialog(const MessageContext& context, platform::FileSystem& files, std::string& directory,
+                       std::string_view title, std::string_view mask) {
+  return FileSelection(context, files, directory, title, mask).run();
 }
 
 std::string FileDialog(Program& program, std::string_view title, std::string_view mask) {
-  return FileDialog(program.messages(), program.store.workingDirectory, title, mask);
+  return FileDialog(program.messages(), program.host.files, program.store.workingDirectory, title, mask);
 }
 
 }  // namespace zrk

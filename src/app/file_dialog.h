@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/messages.h"
+#include "platform/file_system.h"
 
 namespace zrk {
 
@@ -22,7 +23,8 @@ inline constexpr int kFileListLimit = 256;
 // in place; `mask` is used when it has 3 to 12 characters, else "*.*".
 // Returns the directory text (with its separator) followed by the chosen
 // name, or an empty text when the user cancels.
-std::string FileDialog(const MessageContext& context, std::string& directory, std::string_view title,
+std::string FileDialog(const MessageContext& context, platform::FileSystem& files, std::string& directory,
+                       std::string_view title,
                        std::string_view mask);
 // The same in the event's working directory.
 std::string FileDialog(Program& program, std::string_view title, std::string_view mask);

@@ -29,7 +29,7 @@ bool enoughSpace(const MessageContext& context, const platform::Disk& disk, cons
 }  // namespace
 
 FileWritten WriteProgramFile(const MessageContext& context, platform::Host& host, const ProgramFile& file) {
-  const platform::MappedPath target = platform::mapDosPathRecording(file.dosPath, context.errors);
+  const platform::MappedPath target = platform::mapDosPathRecording(host.files, file.dosPath, context.errors);
   if (!enoughSpace(context, host.disk, file, target)) return FileWritten::NoSpace;
   // A failure that is no device error (no permission in the directory, say)
   // still says that nothing was saved.
@@ -61,7 +61,7 @@ FileWritten WriteProgramFile(const MessageContext& context, platform::Host& host
 CheckResult CheckTargetFile(std::string_view dosPath, std::uint32_t needed, const MessageContext& context,
                             platform::Host& host) {
   // A drive that is not ready is a device error, reported below.
-  const platform::MappedPath target = platform::mapDosPathRecording(dosPath, context.errors);
+  const platform::MappedPath target = platform::mapDosPathRecording(host.files, dosPath, context.errors);
 
   // An empty file counts as absent. Its length counts as free space, since
   // the new file replaces it; added in 64 bits so that nothing wraps.

@@ -64,6 +64,9 @@ struct AssignState {
   Program& program;
   int number = 0;       // the start-number field, 0 shown blank
   int startColumn = 0;  // where its editing resumes
+  ui::EditState numberEditing;
+  // A listed entry is a reading of fixed form: its characters are typed over.
+  ui::EditState entryEditing{ui::EditMode::Overwrite};
   // An input that ended the edit mode and is still to be handled.
   std::optional<ui::Event> pending;
   bool leaving = false;
@@ -77,6 +80,8 @@ void assign(AssignState& s) {
   const AssignCheck check = checkAssignAtCursor(list);
   if (check == AssignCheck::Separator) {
     MessageBox(s.program.messages(), msg::SeparatorNotAssignable);
+    // The number stays for the next time; typing starts a new one.
+    s.numberEditing.replaceOnType = s.number != 0;
   } else {
     if (s.number > kHighestStartNumber) {
       MessageBox(s.program.messages(), msg::StartNumberTooHigh);
@@ -122,7 +127,8 @@ void editEntries(AssignState& s, int offset, int startColumn) {
   for (;;) {
     const int k = list.timeListCursor + offset;
     TimeListEntry edited = list.entry(k);
-    const ui::Event e = ui::editText(console, ListEntryField(offset), std::span<char>(edited), startColumn);
+    const ui::Event e =
+        ui::editText(console, ListEntryField(offset), std::span<char>(edited), s.entryEditing, startColumn);
     setTimeListEntry(list, k, text(edited));
     startColumn = 0;
     if (e.isKey(key::Enter) || e.isKey(key::Esc) || e.isKey(key::CtrlC)) return;
@@ -214,7 +220,7 @@ void AssignTimesMode(Program& program) {
     } else {
       const int at = s.startColumn;
       s.startColumn = 0;
-      e = ui::editNumber(console, NumberField(), s.number, at);
+      e = ui::editNumber(console, NumberField(), s.number, s.numberEditing, at);
     }
     handle(s, e);
   }

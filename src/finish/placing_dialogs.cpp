@@ -120,6 +120,8 @@ class ManualPlacing : public dialog::Rules {
     else if (number > 0 && PlaceStartNumber(program_, number, text(program_.finish.timeText)) == 1)
       clearText(program_.finish.timeText);
     number = 0;
+    // A time kept for a corrected number is typed over as a whole.
+    if (!text(program_.finish.timeText).empty()) d.replaceOnType(kTime);
     d.showFields();
     d.focusField(kNumber);
     return false;

@@ -99,8 +99,10 @@ class ClockSetting : public dialog::Rules {
     }
     change = layout_.apply(program_.host.clock, values);
     if (change != platform::ClockChange::Refused) return set = true;
-    // The typed values stay, so the operator corrects only what is wrong.
+    // The typed values stay, so the operator corrects only what is wrong:
+    // a value typed anew replaces the one shown.
     MessageBox(program_.messages(), layout_.refusedMessage);
+    for (int f = 0; f < kFieldCount; ++f) d.replaceOnType(f);
     d.focusField(0);
     return false;
   }

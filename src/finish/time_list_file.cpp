@@ -40,7 +40,7 @@ void keepUnreadable(platform::FileSystem& files, const std::filesystem::path& ho
 void LoadTimeList(Program& program) {
   clearTimeList(program.timeList);
   const MessageContext context = program.messages();
-  const platform::MappedPath path = platform::mapDosPathRecording(kTimeListFileName, context.errors);
+  const platform::MappedPath path = platform::mapDosPathRecording(program.host.files, kTimeListFileName, context.errors);
   FileBytes file;
   if (path.ok) file = readFileBytes(program.host.files, path.host, kTimeListFileMaxSize, context.errors);
   // A file that is there but cannot be read leaves the list empty rather

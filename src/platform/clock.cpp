@@ -36,9 +36,12 @@ constexpr std::size_t kMaxStateFileSize = 256;
 // The state directories hold this user's races: no one else looks in.
 constexpr unsigned kStateDirectoryMode = 0700;
 constexpr const char* kClockFileName = "race-clock";
-// How far back readAt() reaches; earlier moments read as this far back. It
-// keeps the steady clock's arithmetic far from overflowing.
+// How far from the last change readAt() reaches; moments further back or
+// ahead read as this far. It keeps the steady clock's arithmetic far from
+// overflowing.
 constexpr std::chrono::hours kLongestLookBack{24 * 366};
+constexpr std::chrono::hours kLongestLookAhead{24 * 366 * 100};
+constexpr std::int64_t kNanosecondsPerHundredth = 10'000'000;
 
 constexpr bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -242,54 +245,68 @@ DateTime fromHundredths(std::int64_t h) {
 RaceClock::RaceClock(const HostClock& host, FileSystem& files, fs::path stateFile)
     : host_(host), files_(files), stateFile_(std::move(stateFile)) {
   load();
+  anchor_ = host_.steadyNow();
+  anchorReading_ = toHundredths(host_.now()) + offset_;
 }
 
-DateTime RaceClock::now() const { return fromHundredths(toHundredths(host_.now()) + offset_); }
+DateTime RaceClock::now() const { return readAt(host_.steadyNow()); }
 
 DateTime RaceClock::readAt(std::chrono::steady_clock::time_point moment) const {
-  return fromHundredths(toHundredths(host_.now()) + offset_ - hundredthsSince(moment));
+  return fromHundredths(readingAt(moment));
 }
 
+std::int64_t RaceClock::readingAt(std::chrono::steady_clock::time_point moment) const {
+  moment = std::clamp(moment, anchor_ - kLongestLookBack, anchor_ + kLongestLookAhead);
+  const std::int64_t nanoseconds = std::chrono::duration_cast<std::chrono::nanoseconds>(moment - anchor_).count();
+  return anchorReading_ + floorDiv(nanoseconds, kNanosecondsPerHundredth);
+}
+
+// How long ago `moment` was, to the nearest hundredth; 0 for one still to come.
 std::int64_t RaceClock::hundredthsSince(std::chrono::steady_clock::time_point moment) const {
   const auto steadyNow = host_.steadyNow();
   if (moment >= steadyNow) return 0;
   moment = std::max(moment, steadyNow - kLongestLookBack);
   const std::int64_t nanoseconds =
       std::chrono::duration_cast<std::chrono::nanoseconds>(steadyNow - moment).count();
-  return (nanoseconds + 5'000'000) / 10'000'000;
+  return (nanoseconds + kNanosecondsPerHundredth / 2) / kNanosecondsPerHundredth;
 }
 
 ClockChange RaceClock::startStopwatch() { return startStopwatch(host_.steadyNow()); }
 
 ClockChange RaceClock::startStopwatch(std::chrono::steady_clock::time_point startShot) {
+  // The shot is the zero of the race: readings are measured from it exactly.
   const std::int64_t hostThen = toHundredths(host_.now()) - hundredthsSince(startShot);
-  DateTime wanted = fromHundredths(hostThen + offset_);
+  DateTime wanted = readAt(startShot);
   wanted.hour = 0;
   wanted.minute = 0;
   wanted.second = 0;
   wanted.hundredth = 0;
-  return setReading(hostThen, wanted);
+  return setReading(startShot, hostThen, wanted);
 }
 
 ClockChange RaceClock::changeTime(int hour, int minute, int second, int hundredth) {
   if (!validTime(hour, minute, second, hundredth)) return ClockChange::Refused;
-  const std::int64_t host = toHundredths(host_.now());
-  DateTime wanted = fromHundredths(host + offset_);
+  const auto moment = host_.steadyNow();
+  DateTime wanted = readAt(moment);
   wanted.hour = hour;
   wanted.minute = minute;
   wanted.second = second;
   wanted.hundredth = hundredth;
-  return setReading(host, wanted);
+  return setReading(moment, toHundredths(host_.now()), wanted);
 }
 
+// A new date leaves the time of day running as it runs, to the nanosecond.
 ClockChange RaceClock::changeDate(int day, int month, int year) {
   if (!validDate(day, month, year)) return ClockChange::Refused;
-  const std::int64_t host = toHundredths(host_.now());
-  DateTime wanted = fromHundredths(host + offset_);
+  const std::int64_t reading = readingAt(host_.steadyNow());
+  DateTime wanted = fromHundredths(reading);
   wanted.day = day;
   wanted.month = month;
   wanted.year = year;
-  return setReading(host, wanted);
+  const std::int64_t step = toHundredths(wanted) - reading;
+  anchorReading_ += step;
+  offset_ += step;
+  return save();
 }
 
 bool RaceClock::setTime(int hour, int minute, int second, int hundredth) {
@@ -300,8 +317,11 @@ bool RaceClock::setDate(int day, int month, int year) {
   return changeDate(day, month, year) != ClockChange::Refused;
 }
 
-ClockChange RaceClock::setReading(std::int64_t hostThen, const DateTime& wanted) {
-  offset_ = toHundredths(wanted) - hostThen;
+ClockChange RaceClock::setReading(std::chrono::steady_clock::time_point moment, std::int64_t hostThen,
+                                  const DateTime& wanted) {
+  anchor_ = moment;
+  anchorReading_ = toHundredths(wanted);
+  offset_ = anchorReading_ - hostThen;
   return save();
 }
 

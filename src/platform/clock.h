@@ -2,7 +2,11 @@
 // The race clock. On DOS the race clock was the system clock, set to zero at
 // the start shot. Here it is virtual: the host's local time plus one offset
 // kept in the state directory, so setting the time or the date never touches
-// the host clock, and a program restarted during a race reads on.
+// the host clock, and a program restarted during a race reads on. It runs on
+// the host's steady clock alone: the local time is read once, when the
+// offset is set or loaded, to anchor the race clock there, so that two keys
+// that arrived together read the same time and a later key never reads
+// earlier, however the local time is stepped or slewed meanwhile.
 
 #include <chrono>
 #include <cstdint>
@@ -54,11 +58,11 @@ class RaceClock {
   RaceClock(const HostClock& host, FileSystem& files, std::filesystem::path stateFile);
 
   DateTime now() const;
-  // The race clock as it stood at an earlier moment of the host's steady
-  // clock: the current reading less the time since then, to the nearest
-  // hundredth, across midnight into the date before. A moment still to come
-  // reads as now. Measured on the current offset, so a moment before the last
-  // change reads as if the clock had been set then.
+  // The race clock at a moment of the host's steady clock, in whole
+  // hundredths (cut, as a clock shows them), across midnight into the next
+  // or the date before: the same moment always reads the same, a later one
+  // never earlier. Measured from the last change, so a moment before it
+  // reads as if the clock had been set then.
   DateTime readAt(std::chrono::steady_clock::time_point moment) const;
 
   // Sets the race time to 0:00:00,00 at the start shot (now, or when the key
@@ -83,16 +87,23 @@ class RaceClock {
 
  private:
   void load();
+  // The race clock at `moment`, in hundredths since 1970.
+  std::int64_t readingAt(std::chrono::steady_clock::time_point moment) const;
   std::int64_t hundredthsSince(std::chrono::steady_clock::time_point moment) const;
-  // `wanted` is the reading the race clock is to show when the host's own
-  // time is `hostThen` (hundredths since 1970).
-  ClockChange setReading(std::int64_t hostThen, const DateTime& wanted);
+  // The race clock is to read `wanted` at the steady `moment`, when the
+  // host's own time is `hostThen` (hundredths since 1970).
+  ClockChange setReading(std::chrono::steady_clock::time_point moment, std::int64_t hostThen,
+                         const DateTime& wanted);
   ClockChange save();
 
   const HostClock& host_;
   FileSystem& files_;
   std::filesystem::path stateFile_;
   std::int64_t offset_ = 0;  // virtual minus host, in hundredths of a second
+  // The one reading every other is measured from: the race clock read
+  // `anchorReading_` (hundredths since 1970) at the steady moment `anchor_`.
+  std::chrono::steady_clock::time_point anchor_{};
+  std::int64_t anchorReading_ = 0;
   bool stateSaved_ = true;
   bool stateIgnored_ = false;
 };

@@ -1,12 +1,10 @@
 #include "platform/dir_search.h"
 
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <system_error>
 
 #include "platform/device_errors.h"
 #include "platform/dos_path.h"
@@ -56,12 +54,10 @@ void report(int* criticalError, int code) {
 // Host files that a DOS search for normal and read-only files finds: regular
 // files (through symbolic links too), not hidden ones, and only names that
 // code page 437 can show.
-std::optional<std::string> listedName(const fs::directory_entry& entry) {
-  const std::string hostName = entry.path().filename().string();
-  if (hostName.empty() || hostName.front() == '.') return std::nullopt;
-  std::error_code ec;
-  if (!entry.is_regular_file(ec)) return std::nullopt;
-  return dosNameFromHost(hostName);
+std::optional<std::string> listedName(const DirectoryEntry& entry) {
+  if (entry.name.empty() || entry.name.front() == '.') return std::nullopt;
+  if (entry.kind != EntryKind::Regular) return std::nullopt;
+  return dosNameFromHost(entry.name);
 }
 
 }  // namespace
@@ -78,22 +74,21 @@ bool matchesMask(std::string_view name, std::string_view mask) {
   return false;
 }
 
-std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_view mask, std::size_t limit,
-                                   int* criticalError) {
+std::vector<std::string> findFiles(FileSystem& files, std::string_view dosDirectory, std::string_view mask,
+                                   std::size_t limit, int* criticalError) {
   report(criticalError, -1);
   std::vector<std::string> names;
-  const MappedPath directory = mapDosPath(dosDirectory);
+  const MappedPath directory = mapDosPath(files, dosDirectory);
   if (!directory.ok) {
     report(criticalError, directory.criticalError);
     return names;
   }
-  std::error_code ec;
-  fs::directory_iterator it(directory.host, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    const auto name = listedName(*it);
+  const DirectoryListing listing = files.list(directory.host);
+  for (const DirectoryEntry& entry : listing.entries) {
+    const auto name = listedName(entry);
     if (name && matchesMask(*name, mask)) names.push_back(*name);
   }
-  if (ec) report(criticalError, criticalCodeFor(ec.value(), IoDirection::Read));
+  if (listing.error != 0) report(criticalError, criticalCodeFor(listing.error, IoDirection::Read));
   // Directory order is the host's; sorting first makes the cut at `limit`
   // the same on every run.
   std::sort(names.begin(), names.end());
@@ -101,11 +96,9 @@ std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_vi
   return names;
 }
 
-bool fileExists(std::string_view dosPath) {
-  const MappedPath mapped = mapDosPath(dosPath);
-  if (!mapped.ok) return false;
-  struct stat st {};
-  return ::stat(mapped.host.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+bool fileExists(FileSystem& files, std::string_view dosPath) {
+  const MappedPath mapped = mapDosPath(files, dosPath);
+  return mapped.ok && files.inspect(mapped.host).kind == EntryKind::Regular;
 }
 
 }  // namespace zrk::platform

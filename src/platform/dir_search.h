@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
+
 namespace zrk::platform {
 
 // DOS mask matching: "*" any run (dots included), "?" exactly one character
@@ -23,10 +25,10 @@ bool matchesMask(std::string_view name, std::string_view mask);
 // show are not listed; symbolic links to regular files are. `criticalError`
 // is set to 2 for a drive that is not ready, to the DOS code of a device
 // failure while reading the directory, else to -1.
-std::vector<std::string> findFiles(std::string_view dosDirectory, std::string_view mask,
+std::vector<std::string> findFiles(FileSystem& files, std::string_view dosDirectory, std::string_view mask,
                                    std::size_t limit, int* criticalError = nullptr);
 
 // True when the DOS path names an existing regular file.
-bool fileExists(std::string_view dosPath);
+bool fileExists(FileSystem& files, std::string_view dosPath);
 
 }  // namespace zrk::platform

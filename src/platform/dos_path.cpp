@@ -1,7 +1,5 @@
 #include "platform/dos_path.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <system_error>
 #include <vector>
@@ -20,20 +18,15 @@ constexpr bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 constexpr bool isDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
-bool entryExists(const fs::path& p) {
-  struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0;
-}
+bool entryExists(FileSystem& files, const fs::path& p) { return files.inspect(p, false).error == 0; }
 
 // The host names in `directory` equal to `dosName` without regard to case.
-std::vector<std::string> caseInsensitiveMatches(const fs::path& directory, std::string_view dosName) {
+std::vector<std::string> caseInsensitiveMatches(FileSystem& files, const fs::path& directory,
+                                                std::string_view dosName) {
   std::vector<std::string> matches;
-  std::error_code ec;
-  fs::directory_iterator it(directory, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string hostName = it->path().filename().string();
-    const auto asDos = dosNameFromHost(hostName);
-    if (asDos && cp437::equalNoCase(*asDos, dosName)) matches.push_back(std::move(hostName));
+  for (DirectoryEntry& entry : files.list(directory).entries) {
+    const auto asDos = dosNameFromHost(entry.name);
+    if (asDos && cp437::equalNoCase(*asDos, dosName)) matches.push_back(std::move(entry.name));
   }
   return matches;
 }
@@ -42,13 +35,13 @@ std::vector<std::string> caseInsensitiveMatches(const fs::path& directory, std::
 // as written when it exists, else the first case-insensitive match in byte
 // order (directory order differs between hosts), else the name as written.
 // `exists` tells whether an entry was found.
-std::string resolveComponent(const fs::path& directory, std::string_view dosName, bool& exists) {
+std::string resolveComponent(FileSystem& files, const fs::path& directory, std::string_view dosName, bool& exists) {
   std::string written = hostNameFromDos(dosName);
-  if (entryExists(directory / written)) {
+  if (entryExists(files, directory / written)) {
     exists = true;
     return written;
   }
-  auto matches = caseInsensitiveMatches(directory, dosName);
+  auto matches = caseInsensitiveMatches(files, directory, dosName);
   if (matches.empty()) {
     exists = false;
     return written;
@@ -62,14 +55,14 @@ std::string_view untilNul(std::string_view text) { return text.substr(0, text.fi
 
 }  // namespace
 
-MappedPath mapDosPath(std::string_view dosPath) {
+MappedPath mapDosPath(FileSystem& files, std::string_view dosPath) {
   std::error_code ec;
   fs::path cwd = fs::current_path(ec);
   if (ec) cwd = ".";
-  return mapDosPath(dosPath, cwd);
+  return mapDosPath(files, dosPath, cwd);
 }
 
-MappedPath mapDosPath(std::string_view dosPath, const fs::path& currentDirectory) {
+MappedPath mapDosPath(FileSystem& files, std::string_view dosPath, const fs::path& currentDirectory) {
   const std::string_view text = untilNul(dosPath);
   MappedPath mapped;
   std::size_t pos = 0;
@@ -106,7 +99,7 @@ MappedPath mapDosPath(std::string_view dosPath, const fs::path& currentDirectory
     }
     // Below a name that does not exist nothing exists either.
     if (parentExists) {
-      mapped.host /= resolveComponent(mapped.host, component, parentExists);
+      mapped.host /= resolveComponent(files, mapped.host, component, parentExists);
     } else {
       mapped.host /= hostNameFromDos(component);
     }
@@ -121,8 +114,8 @@ char separatorFor(std::string_view typedPath) {
   return slash && !backslash ? '/' : '\\';
 }
 
-MappedPath mapDosPathRecording(std::string_view dosPath, DeviceErrors& errors) {
-  MappedPath mapped = mapDosPath(dosPath);
+MappedPath mapDosPathRecording(FileSystem& files, std::string_view dosPath, DeviceErrors& errors) {
+  MappedPath mapped = mapDosPath(files, dosPath);
   if (!mapped.ok && mapped.criticalError >= 0) errors.record(mapped.criticalError);
   return mapped;
 }

@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "platform/device_errors.h"
+#include "platform/file_system.h"
 
 namespace zrk::platform {
 
@@ -27,10 +28,11 @@ struct MappedPath {
   std::filesystem::path host;
 };
 
-MappedPath mapDosPath(std::string_view dosPath);
-MappedPath mapDosPath(std::string_view dosPath, const std::filesystem::path& currentDirectory);
+// Existing components are looked up through `files`.
+MappedPath mapDosPath(FileSystem& files, std::string_view dosPath);
+MappedPath mapDosPath(FileSystem& files, std::string_view dosPath, const std::filesystem::path& currentDirectory);
 // mapDosPath, recording the critical error of a drive that is not ready.
-MappedPath mapDosPathRecording(std::string_view dosPath, DeviceErrors& errors);
+MappedPath mapDosPathRecording(FileSystem& files, std::string_view dosPath, DeviceErrors& errors);
 
 // The separator to append to a typed directory: "/" when it uses "/" and no
 // "\", else "\".

@@ -50,8 +50,11 @@ std::string_view fieldText(std::span<const char> text) {
 bool ListStartPrompt(Program& program, const ListPrompt& prompt, std::span<char> text, const ListPromptCheck& checks) {
   const std::array<dialog::Text, 2> texts = {{{kTextColumn, kTitleRow, prompt.title},
                                               {kTextColumn, kPromptRow, prompt.prompt}}};
+  // The start offered ("1", the letters before) is typed over.
   const std::array<dialog::FieldSpec, 1> fields = {
-      {{{prompt.fieldColumn, kPromptRow, prompt.fieldWidth, kDialogColour, prompt.kind}}}};
+      {{{prompt.fieldColumn, kPromptRow, prompt.fieldWidth, kDialogColour, prompt.kind},
+        0,
+        dialog::EditMode::Overwrite}}};
   const dialog::Layout layout{.window = kWindow,
                               .frame = ui::FrameStyle::DoubleHorizontal,
                               .texts = texts,

@@ -26,7 +26,7 @@ bool unchangedSinceFailedLoad(const PrinterProfile& profile) {
 bool LoadPrinterProfile(Program& program) {
   const MessageContext context = program.messages();
   PrinterProfile& profile = program.printing.profile;
-  const platform::MappedPath path = platform::mapDosPathRecording(kPrinterProfileFileName, context.errors);
+  const platform::MappedPath path = platform::mapDosPathRecording(program.host.files, kPrinterProfileFileName, context.errors);
   FileBytes file;
   if (path.ok) file = readFileBytes(program.host.files, path.host, kPrinterProfileFileSize, context.errors);
   if (file.status != FileRead::Ok) {

@@ -68,7 +68,7 @@ bool TakeOverFromArchive(ParticipantRecord& edited, const ParticipantRecord& arc
 
 bool ArchiveLookup(Program& program, ParticipantRecord& record) {
   const MessageContext context = program.messages();
-  const platform::MappedPath path = platform::mapDosPathRecording(kArchiveFileName, context.errors);
+  const platform::MappedPath path = platform::mapDosPathRecording(program.host.files, kArchiveFileName, context.errors);
   FileBytes file;
   if (path.ok) file = readFileBytes(program.host.files, path.host, kEventFileMaxSize, context.errors);
   if (file.status == FileRead::CannotOpen) {

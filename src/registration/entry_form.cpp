@@ -42,23 +42,20 @@ std::int16_t asStored(int value) {
                                                    std::numeric_limits<std::int16_t>::max()));
 }
 
-// The mode's zones and the overwrite mode for as long as a form runs.
+// The mode's zones for as long as a form runs, and its editing: overwrite at
+// the start of every form, whatever ran before; Ins carries over from field
+// to field.
 class FormScope {
  public:
-  FormScope(ui::Console& console, ui::ZoneSet zones) : console_(console), insert_(console.insertMode()) {
-    console_.pushZones(std::move(zones));
-    console_.setInsertMode(false);
-  }
-  ~FormScope() {
-    console_.popZones();
-    console_.setInsertMode(insert_);
-  }
+  FormScope(ui::Console& console, ui::ZoneSet zones) : console_(console) { console_.pushZones(std::move(zones)); }
+  ~FormScope() { console_.popZones(); }
   FormScope(const FormScope&) = delete;
   FormScope& operator=(const FormScope&) = delete;
 
+  ui::EditState editing{ui::EditMode::Overwrite};
+
  private:
   ui::Console& console_;
-  bool insert_;
 };
 
 // Row 13: the class name and class place, in the label colour.
@@ -77,10 +74,10 @@ void setClass(Program& program, ParticipantRecord& r, int index) {
 
 // Edits a text slot; the slot keeps its bytes when the field was left as shown.
 template <std::size_t N>
-ui::Event editSlot(Program& program, int field, TextSlot<N>& slot, int column) {
+ui::Event editSlot(Program& program, ui::EditState& editing, int field, TextSlot<N>& slot, int column) {
   const ui::Field f = fieldOf(program, field);
   TextSlot<N> edited = slot;
-  const ui::Event ended = ui::editText(program.console, f, edited, StartColumn(column, f.width));
+  const ui::Event ended = ui::editText(program.console, f, edited, editing, StartColumn(column, f.width));
   if (!TextLeftAsShown(f.kind, f.width, text(slot), text(edited))) setText(slot, text(edited));
   ui::showText(program.console.screen(), f, text(slot));
   return ended;
@@ -95,10 +92,10 @@ struct NumberLeft {
   int value;  // the stored number when the field was left as shown
 };
 
-NumberLeft editNumber(Program& program, int field, int stored, int column) {
+NumberLeft editNumber(Program& program, ui::EditState& editing, int field, int stored, int column) {
   const ui::Field f = fieldOf(program, field);
   int edited = stored;
-  const ui::Event ended = ui::editNumber(program.console, f, edited, StartColumn(column, f.width));
+  const ui::Event ended = ui::editNumber(program.console, f, edited, editing, StartColumn(column, f.width));
   const int value = edited == NumberAsShown(stored, f.width) ? stored : edited;
   ui::showNumber(program.console.screen(), f, value);
   return {ended, value};
@@ -106,9 +103,10 @@ NumberLeft editNumber(Program& program, int field, int stored, int column) {
 
 // NAME, STRASSE, ORT: TAB copies the field of the previous record.
 template <std::size_t N>
-ui::Event editCopyable(Program& program, int k, int field, TextSlot<N> ParticipantRecord::*member, int column) {
+ui::Event editCopyable(Program& program, ui::EditState& editing, int k, int field,
+                       TextSlot<N> ParticipantRecord::*member, int column) {
   TextSlot<N>& slot = recordOf(program, k).*member;
-  const ui::Event ended = editSlot(program, field, slot, column);
+  const ui::Event ended = editSlot(program, editing, field, slot, column);
   if (ended.isKey(key::Tab)) {
     setText(slot, text(previousOf(program, k).*member));
     showSlot(program, field, text(slot));
@@ -116,10 +114,10 @@ ui::Event editCopyable(Program& program, int k, int field, TextSlot<N> Participa
   return ended;
 }
 
-ui::Event editStartNumber(Program& program, int k, int column) {
+ui::Event editStartNumber(Program& program, ui::EditState& editing, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
   for (;;) {
-    const NumberLeft left = editNumber(program, form::STNR, r.STNR, column);
+    const NumberLeft left = editNumber(program, editing, form::STNR, r.STNR, column);
     const StartNumberCheck check = CheckStartNumber(program.store, k, left.value);
     if (check == StartNumberCheck::Ok) {
       r.STNR = asStored(left.value);
@@ -132,9 +130,9 @@ ui::Event editStartNumber(Program& program, int k, int column) {
   }
 }
 
-ui::Event editFirstName(Program& program, int k, int column) {
+ui::Event editFirstName(Program& program, ui::EditState& editing, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
-  const ui::Event ended = editSlot(program, form::VORNAME, r.VORNAME, column);
+  const ui::Event ended = editSlot(program, editing, form::VORNAME, r.VORNAME, column);
   if (ended.type != ui::Event::Type::Key || FunctionKeyNumber(ended.key) == 0) return ended;
   if (r.PLATZ != 0) {
     MessageBox(program.messages(), msg::ArchiveNeedsUnplaced);
@@ -150,9 +148,9 @@ ui::Event editFirstName(Program& program, int k, int column) {
 
 // LAND is stored in upper case however the field is left: typed, copied or
 // as it stood.
-ui::Event editCountry(Program& program, int k, int column) {
+ui::Event editCountry(Program& program, ui::EditState& editing, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
-  const ui::Event ended = editSlot(program, form::LAND, r.LAND, column);
+  const ui::Event ended = editSlot(program, editing, form::LAND, r.LAND, column);
   if (ended.isKey(key::Tab)) setText(r.LAND, text(previousOf(program, k).LAND));
   setText(r.LAND, cp437::upper(text(r.LAND)));
   showSlot(program, form::LAND, text(r.LAND));
@@ -161,7 +159,7 @@ ui::Event editCountry(Program& program, int k, int column) {
 
 // The year must lie in 1900 .. the current year before the field may be
 // left; then the age class follows from it.
-ui::Event editBirthYear(Program& program, int k, FieldStart start) {
+ui::Event editBirthYear(Program& program, ui::EditState& editing, int k, FieldStart start) {
   ParticipantRecord& r = recordOf(program, k);
   r.JG = BirthYearOffered(r.JG);
   const std::int16_t offered = r.JG;
@@ -170,7 +168,7 @@ ui::Event editBirthYear(Program& program, int k, FieldStart start) {
   int column = start.atColumn && start.column == 0 ? 0 : program.settings.birthYearCursor;
   ui::Event ended;
   for (;;) {
-    const NumberLeft left = editNumber(program, form::JG, r.JG, column);
+    const NumberLeft left = editNumber(program, editing, form::JG, r.JG, column);
     ended = left.ended;
     r.JG = asStored(left.value);
     if (BirthYearValid(r.JG, program.currentYear)) break;
@@ -207,15 +205,15 @@ void actOnClubKey(Program& program, int k, int keyCode) {
   showSlot(program, form::VEREIN, text(r.VEREIN));
 }
 
-ui::Event editClub(Program& program, int k, int column) {
-  const ui::Event ended = editSlot(program, form::VEREIN, recordOf(program, k).VEREIN, column);
+ui::Event editClub(Program& program, ui::EditState& editing, int k, int column) {
+  const ui::Event ended = editSlot(program, editing, form::VEREIN, recordOf(program, k).VEREIN, column);
   if (ended.type == ui::Event::Type::Key) actOnClubKey(program, k, ended.key);
   return ended;
 }
 
-ui::Event editTeam(Program& program, int k, int column) {
+ui::Event editTeam(Program& program, ui::EditState& editing, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
-  const NumberLeft left = editNumber(program, form::MA, r.MA, column);
+  const NumberLeft left = editNumber(program, editing, form::MA, r.MA, column);
   r.MA = asStored(left.value);
   if (left.ended.isKey(key::Tab)) {
     r.MA = previousOf(program, k).MA;
@@ -224,9 +222,9 @@ ui::Event editTeam(Program& program, int k, int column) {
   return left.ended;
 }
 
-ui::Event editPlace(Program& program, int k, int column) {
+ui::Event editPlace(Program& program, ui::EditState& editing, int k, int column) {
   ParticipantRecord& r = recordOf(program, k);
-  const NumberLeft left = editNumber(program, form::PLATZ, r.PLATZ, column);
+  const NumberLeft left = editNumber(program, editing, form::PLATZ, r.PLATZ, column);
   r.PLATZ = asStored(left.value);
   return left.ended;
 }
@@ -274,23 +272,23 @@ Completion completeNewRecord(Program& program) {
 
 }  // namespace
 
-ui::Event EditEntryField(Program& program, int k, int field, FieldStart start) {
+ui::Event EditEntryField(Program& program, int k, int field, ui::EditState& editing, FieldStart start) {
   ParticipantRecord& r = recordOf(program, k);
   const int column = start.atColumn ? start.column : 0;
   switch (field) {
-    case form::STNR: return editStartNumber(program, k, column);
-    case form::NAME: return editCopyable(program, k, field, &ParticipantRecord::NAME, column);
-    case form::VORNAME: return editFirstName(program, k, column);
-    case form::STRASSE: return editCopyable(program, k, field, &ParticipantRecord::STRASSE, column);
-    case form::ORT: return editCopyable(program, k, field, &ParticipantRecord::ORT, column);
-    case form::LAND: return editCountry(program, k, column);
-    case form::GESCHLECHT: return editSlot(program, field, r.GESCHLECHT, column);
-    case form::JG: return editBirthYear(program, k, start);
-    case form::VEREIN: return editClub(program, k, column);
-    case form::MA: return editTeam(program, k, column);
-    case form::KRIT: return editSlot(program, field, r.KRIT, column);
-    case form::ZEIT: return editSlot(program, field, r.ZEIT, column);
-    default: return editPlace(program, k, column);
+    case form::STNR: return editStartNumber(program, editing, k, column);
+    case form::NAME: return editCopyable(program, editing, k, field, &ParticipantRecord::NAME, column);
+    case form::VORNAME: return editFirstName(program, editing, k, column);
+    case form::STRASSE: return editCopyable(program, editing, k, field, &ParticipantRecord::STRASSE, column);
+    case form::ORT: return editCopyable(program, editing, k, field, &ParticipantRecord::ORT, column);
+    case form::LAND: return editCountry(program, editing, k, column);
+    case form::GESCHLECHT: return editSlot(program, editing, field, r.GESCHLECHT, column);
+    case form::JG: return editBirthYear(program, editing, k, start);
+    case form::VEREIN: return editClub(program, editing, k, column);
+    case form::MA: return editTeam(program, editing, k, column);
+    case form::KRIT: return editSlot(program, editing, field, r.KRIT, column);
+    case form::ZEIT: return editSlot(program, editing, field, r.ZEIT, column);
+    default: return editPlace(program, editing, k, column);
   }
 }
 
@@ -308,7 +306,7 @@ void NewEntryForm(Program& program, int startField, int startColumn) {
   int field = typedField ? startField : 1;
   FieldStart start{typedField ? startColumn : 0, true};
   for (;;) {
-    const ui::Event ended = EditEntryField(program, program.store.count, field, start);
+    const ui::Event ended = EditEntryField(program, program.store.count, field, scope.editing, start);
     start = {};
     const FormStep step = NewEntryStep(field, ended);
     switch (step.kind) {
@@ -345,7 +343,7 @@ void EditEntryForm(Program& program, int startField, int startColumn) {
       start = {};
     }
     starting = false;
-    const ui::Event ended = EditEntryField(program, k, field, start);
+    const ui::Event ended = EditEntryField(program, k, field, scope.editing, start);
     start = {};
     const FormStep step = EditStep(field, ended, recordOf(program, k).PLATZ != 0);
     switch (step.kind) {

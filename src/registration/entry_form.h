@@ -11,12 +11,13 @@
 // the input. A field the operator left as it was shown keeps the record's own
 // bytes (a damaged file's lower-case sex letter or overlong club stays as it
 // came); a changed one is stored in its input kind's form. LAND alone is
-// upper-cased whenever it is left. The form starts in
-// overwrite mode; the insert state carries over from field to field and is
-// the caller's again when the form ends.
+// upper-cased whenever it is left. The form starts in overwrite mode,
+// whatever ran before; the mode Ins chooses carries over from field to field
+// while the form runs.
 
 #include "registration/registration.h"
 #include "ui/console.h"
+#include "ui/line_editor.h"
 
 namespace zrk {
 
@@ -31,8 +32,9 @@ struct FieldStart {
                           // at birthYearCursor
 };
 
-// Edits field 1..13 of record k with that field's rules and returns the key
-// or click that ended the input. An archive hit in VORNAME returns as PgDn.
-ui::Event EditEntryField(Program& program, int k, int field, FieldStart start = {});
+// Edits field 1..13 of record k with that field's rules, in the form's
+// `editing`, and returns the key or click that ended the input. An archive
+// hit in VORNAME returns as PgDn.
+ui::Event EditEntryField(Program& program, int k, int field, ui::EditState& editing, FieldStart start = {});
 
 }  // namespace zrk

@@ -103,6 +103,7 @@ bool Finder::confirm(dialog::Dialog& d) {
   const int hit = search(field);
   if (hit == 0) {
     MessageBox(program_.messages(), msg::NotFound);
+    d.replaceOnType(field);  // kept on screen; a text typed anew replaces it
     return false;
   }
   if (field == kPlace) place_ = 0;

@@ -17,7 +17,7 @@ constexpr std::size_t kHeadStepSize = 5;
 }  // namespace
 
 bool LoadAgeClasses(AgeClassTable& table, const MessageContext& context, platform::FileSystem& files) {
-  const platform::MappedPath path = platform::mapDosPath(kFileName);
+  const platform::MappedPath path = platform::mapDosPath(files, kFileName);
   FileBytes file;
   if (path.ok) file = readFileBytes(files, path.host, kAgeClassFileSize, context.errors);
   if (file.status == FileRead::CannotOpen) {

@@ -145,7 +145,7 @@ bool OpenEventFile(Program& program, std::string_view directory) {
   FileBytes file;
   if (!isEmpty(store.header.DATEI)) {
     const platform::MappedPath source =
-        platform::mapDosPathRecording(EventFilePath(directory, text(store.header.DATEI)), context.errors);
+        platform::mapDosPathRecording(program.host.files, EventFilePath(directory, text(store.header.DATEI)), context.errors);
     if (source.ok) file = readFileBytes(program.host.files, source.host, kEventFileMaxSize, context.errors);
   }
   if (file.status == FileRead::CannotOpen) {

@@ -15,7 +15,7 @@ constexpr std::string_view kFileName = "ZRK.INI";
 
 bool LoadSettings(Settings& settings, const MessageContext& context, platform::FileSystem& files,
                   int currentYear) {
-  const platform::MappedPath path = platform::mapDosPath(kFileName);
+  const platform::MappedPath path = platform::mapDosPath(files, kFileName);
   FileBytes file;
   if (path.ok) file = readFileBytes(files, path.host, kSettingsFileSize, context.errors);
   if (file.status != FileRead::Ok) {

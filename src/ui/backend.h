@@ -41,8 +41,10 @@ class Backend {
   virtual void present(const Screen& screen, const Cursor& cursor) = 0;
   // Next input; waits at most timeoutMs (for ever when negative).
   virtual InputEvent read(int timeoutMs) = 0;
-  // Both wait; input that arrives meanwhile is kept, with its arrival, for
-  // the reads after.
+  // A tone: it holds up neither the program nor a key. Its length keeps it
+  // apart from the next tone (a tone of 0 ms waits for none), except while
+  // input is waiting. A pause waits. Input that arrives meanwhile is kept,
+  // with its arrival, for the reads after.
   virtual void tone(int frequency, int ms) = 0;
   virtual void pause(int ms) = 0;
   // Hand the terminal to another program and take it back. A `banner`

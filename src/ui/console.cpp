@@ -183,6 +183,11 @@ void Console::showCursor(int col, int row) { cursor_ = Cursor{col, row, true}; }
 
 void Console::hideCursor() { cursor_ = Cursor{}; }
 
+void Console::tone(int frequency, int ms) {
+  // Input the console holds already is waiting too, unseen by the backend.
+  backend_.tone(frequency, pending_.empty() ? ms : 0);
+}
+
 void Console::pause(int ms) {
   present();
   backend_.pause(ms);

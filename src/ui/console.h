@@ -1,7 +1,7 @@
 #pragma once
 // The console: the program's whole view of the screen toolkit. It owns the
 // cell screen, the window stack, the stacked mouse-zone sets, the text cursor,
-// the line editor's insert state, and reads input from one backend.
+// and reads input from one backend.
 
 #include <chrono>
 #include <deque>
@@ -86,13 +86,10 @@ class Console {
   void hideCursor();
   Cursor cursor() const { return cursor_; }
 
-  // Insert/overwrite state of the line editor (Ins toggles it).
-  bool insertMode() const { return insert_; }
-  void setInsertMode(bool on) { insert_ = on; }
-
-  // Both wait; keys and clicks that come meanwhile are kept for the next
+  // A tone never holds up a key that is waiting (see Backend::tone); a
+  // pause waits. Keys and clicks that come meanwhile are kept for the next
   // events, with the moment they came.
-  void tone(int frequency, int ms) { backend_.tone(frequency, ms); }
+  void tone(int frequency, int ms);
   void pause(int ms);
   // Sends the screen to the display now (a busy notice before long work);
   // input that came before is taken in with its moment.
@@ -121,7 +118,6 @@ class Console {
   Cursor cursor_;
   Point mouse_;
   bool buttonDown_ = false;
-  bool insert_ = true;
   bool ended_ = false;
   std::function<void()> idle_;
   std::chrono::steady_clock::time_point lastArrival_{};

@@ -75,6 +75,11 @@ class EditBuffer {
     }
     pos_ = std::min(pos_ + 1, lastPosition());
   }
+  // The whole value gives way to what is typed next.
+  void clear() {
+    std::fill(cells_.begin(), cells_.end(), ' ');
+    pos_ = 0;
+  }
   void left() { pos_ = std::max(pos_ - 1, 0); }
   void right() { pos_ = std::min(pos_ + 1, lastPosition()); }
   void home() { pos_ = 0; }
@@ -102,23 +107,31 @@ class EditBuffer {
 };
 
 // Applies an editing key; false when the key is not one and ends the input.
-bool applyEditingKey(Console& console, InputKind kind, EditBuffer& buffer, int code) {
+bool applyEditingKey(InputKind kind, EditState& state, EditBuffer& buffer, int code) {
   if (code >= 32 && code <= 255 && key::isCharacter(code)) {
     const auto ch = static_cast<std::uint8_t>(code);
-    if (accepts(kind, ch))  // a refused character is simply ignored
-      buffer.type(static_cast<char>(isUpperCased(kind) ? cp437::upper(ch) : ch), console.insertMode());
+    if (!accepts(kind, ch)) return true;  // a refused character is simply ignored
+    if (state.replaceOnType) buffer.clear();
+    state.replaceOnType = false;
+    buffer.type(static_cast<char>(isUpperCased(kind) ? cp437::upper(ch) : ch), state.mode == EditMode::Insert);
+    return true;
+  }
+  if (code == key::Ins) {
+    state.mode = state.mode == EditMode::Insert ? EditMode::Overwrite : EditMode::Insert;
     return true;
   }
   switch (code) {
-    case key::Left: buffer.left(); return true;
-    case key::Right: buffer.right(); return true;
-    case key::Home: buffer.home(); return true;
-    case key::End: buffer.end(); return true;
-    case key::Backspace: buffer.backspace(); return true;
-    case key::Del: buffer.erase(); return true;
-    case key::Ins: console.setInsertMode(!console.insertMode()); return true;
+    case key::Left: buffer.left(); break;
+    case key::Right: buffer.right(); break;
+    case key::Home: buffer.home(); break;
+    case key::End: buffer.end(); break;
+    case key::Backspace: buffer.backspace(); break;
+    case key::Del: buffer.erase(); break;
     default: return false;
   }
+  // The operator moved into the value or changed it: it is edited as it stands.
+  state.replaceOnType = false;
+  return true;
 }
 
 std::string_view untilNul(std::string_view text) { return text.substr(0, std::min(text.find('\0'), text.size())); }
@@ -153,7 +166,8 @@ void normalise(InputKind kind, char* text, std::size_t capacity) {
   text[out.size()] = '\0';
 }
 
-Event editText(Console& console, const Field& field, std::span<char> text, int startColumn, int* endOffset) {
+Event editText(Console& console, const Field& field, std::span<char> text, EditState& state, int startColumn,
+               int* endOffset) {
   const int capacity =
       text.empty() ? 0 : static_cast<int>(std::min<std::size_t>(static_cast<std::size_t>(std::max(field.width, 0)), text.size() - 1));
   const std::size_t length = lengthWithin(text.data(), static_cast<std::size_t>(capacity));
@@ -164,8 +178,10 @@ Event editText(Console& console, const Field& field, std::span<char> text, int s
     showText(console.screen(), field, buffer.cells());
     console.showCursor(field.col + buffer.position(), field.row);
     event = console.nextEvent();
-    if (event.type != Event::Type::Key || !applyEditingKey(console, field.kind, buffer, event.key)) break;
+    if (event.type != Event::Type::Key || !applyEditingKey(field.kind, state, buffer, event.key)) break;
   }
+  // A click into the value means to edit it where it was clicked.
+  if (event.type != Event::Type::Key) state.replaceOnType = false;
 
   if (!text.empty()) {
     const std::string stored = normalised(field.kind, buffer.cells());
@@ -178,7 +194,8 @@ Event editText(Console& console, const Field& field, std::span<char> text, int s
   return event;
 }
 
-Event editNumber(Console& console, const Field& field, int& value, int startColumn, int* endOffset) {
+Event editNumber(Console& console, const Field& field, int& value, EditState& state, int startColumn,
+                 int* endOffset) {
   constexpr int kMaxDigits = 10;  // enough for every int
   std::array<char, kMaxDigits + 1> digits{};
   if (value != 0) {
@@ -190,7 +207,7 @@ Event editNumber(Console& console, const Field& field, int& value, int startColu
   const int capacity = std::min(std::max(field.width, 0), kMaxDigits);
   const Event event =
       editText(console, numberField, std::span<char>(digits.data(), static_cast<std::size_t>(capacity) + 1),
-               startColumn, endOffset);
+               state, startColumn, endOffset);
 
   long long number = 0;
   for (const char c : untilNul(std::string_view(digits.data(), digits.size())))

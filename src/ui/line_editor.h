@@ -2,7 +2,9 @@
 // The line editor over one field. It takes the editing keys itself (typed
 // characters the field's kind accepts, Left, Right, Home, End, Backspace,
 // Del, Ins) and returns the first other key or mouse press, which ended the
-// input. The field is normalised by its kind when the input ends.
+// input. The field is normalised by its kind when the input ends. Whether
+// typing inserts or overwrites is given with each input by the dialog that
+// runs it, never left over from another dialog.
 
 #include <cstddef>
 #include <cstdint>
@@ -21,6 +23,20 @@ enum class InputKind {
   FileName,  // the characters DOS allows in file names and the wildcards * ?; upper-cased, no blanks
   Path,      // file-name characters, ":" and "\" (and "/"); upper-cased, no blanks
   Letters,   // "a".."z" and "A".."Z" as typed; trailing blanks dropped on leaving
+};
+
+enum class EditMode : std::uint8_t { Insert, Overwrite };
+
+// What one input into a field starts from, and what it leaves for the next
+// input: a dialog keeps one for each field, or one for all its fields where
+// the mode Ins chooses is to carry over from field to field.
+struct EditState {
+  EditMode mode = EditMode::Insert;  // Ins toggles it
+  // The value in the field was refused with a message and stays shown: the
+  // first character typed replaces it whole, so that it is never joined
+  // onto what the operator types next. Any other editing key, or a click
+  // that ends the input, clears it and the value is edited as it stands.
+  bool replaceOnType = false;
 };
 
 struct Field {
@@ -42,10 +58,10 @@ void normalise(InputKind kind, char* text, std::size_t capacity);
 // edited as if padded with blanks, so the cursor may stand anywhere in it:
 // it starts at offset `startColumn` within the field, clamped to the field.
 // `endOffset`, when given, receives the cursor's offset when the input ended.
-Event editText(Console& console, const Field& field, std::span<char> text, int startColumn = 0,
-               int* endOffset = nullptr);
+Event editText(Console& console, const Field& field, std::span<char> text, EditState& state,
+               int startColumn = 0, int* endOffset = nullptr);
 // Edits a number shown in a Digits field; 0 is shown blank.
-Event editNumber(Console& console, const Field& field, int& value, int startColumn = 0,
+Event editNumber(Console& console, const Field& field, int& value, EditState& state, int startColumn = 0,
                  int* endOffset = nullptr);
 
 // Shows a value in its field without editing: padded with blanks to the width.

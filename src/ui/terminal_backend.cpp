@@ -496,11 +496,26 @@ InputEvent TerminalBackend::read(int timeoutMs) {
 }
 
 void TerminalBackend::tone(int, int ms) {
-  // The terminal has only its bell; the duration is kept as a wait so that a
-  // sequence of tones stays a sequence of bells. Keys typed meanwhile are
-  // taken in with their moment.
+  // The terminal has only its bell, and nothing waits for it to sound: its
+  // length only keeps it apart from the next tone, so that a sequence of
+  // tones stays a sequence of bells, and a key waiting or typed meanwhile
+  // (taken in with its moment) ends that wait. So steady capture at the line
+  // rings a bell for every key without falling behind.
+  if (ms > 0) waitForToneEnd();
   beep();
-  if (ms > 0) waitCollecting(std::min(ms, kLongestTone));
+  toneEnds_ = Clock::now() + std::chrono::milliseconds(std::clamp(ms, 0, kLongestTone));
+}
+
+void TerminalBackend::waitForToneEnd() {
+  collectInput();
+  while (queue_.empty() && !ended_) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(toneEnds_ - Clock::now()).count();
+    if (left <= 0) break;
+    int wait = static_cast<int>(left);
+    if (decoder_.pending()) wait = std::min(wait, msUntilOverdue());
+    awaitInput(wait);
+    settleOverdue();
+  }
 }
 
 void TerminalBackend::pause(int ms) {

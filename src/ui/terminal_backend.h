@@ -12,7 +12,9 @@
 // them with the key decoder, so that no byte the decoder never saw can hold
 // back a key. Each input is stamped with the moment its bytes came in. Every
 // wait (read, present, pause, tone) takes in what has arrived, so a key typed
-// during a tone or a redraw keeps the moment it was typed.
+// during a tone or a redraw keeps the moment it was typed. The terminal's
+// only tone is its bell: a tone's length is kept only as the gap before the
+// next tone, and a key waiting or coming in cuts that gap short.
 //
 // Input ends for good (InputEvent::End) when the terminal goes away, and on
 // the end signals (ui/signals.h), which are caught while a terminal is open,
@@ -103,6 +105,9 @@ class TerminalBackend : public Backend {
   void collectInput();
   // Waits ms, taking in input meanwhile.
   void waitCollecting(int ms);
+  // Waits, taking in input, until the last tone has sounded its length or
+  // some input is waiting.
+  void waitForToneEnd();
   // Settles a pending sequence once its next byte is overdue.
   void settleOverdue();
   int msUntilOverdue() const;
@@ -120,6 +125,7 @@ class TerminalBackend : public Backend {
   KeyDecoder decoder_;
   DecodedInputs decoded_;
   Clock::time_point lastByte_{};  // when the last bytes came in
+  Clock::time_point toneEnds_{};  // when the last tone has sounded its length
   ColourMode colourMode_ = ColourMode::Monochrome;
   std::array<short, 128> pairOf_{};             // colour pair of (fg & 15) * 8 + bg
   std::array<Cell, kColumns * kRows> frame_{};  // the last frame given

@@ -46,10 +46,12 @@ constexpr int kMarkZone = dialog::kOwnZones + 3;
 constexpr ui::Rect kMark{36, 6, 38, 6};
 
 // Records what the loop handed to the rules. A number above 999 is refused
-// on every way out of its field; confirm closes only when allowed.
+// on every way out of its field (emptied, or kept on screen); confirm closes
+// only when allowed.
 struct Recorder : dialog::Rules {
   std::vector<std::string> log;
   bool allowConfirm = true;
+  bool keepRefused = false;
   bool allowCancel = true;
   bool keepOutOfNumber = false;
   int number = 0;
@@ -64,8 +66,12 @@ struct Recorder : dialog::Rules {
   bool refuseLeaving(dialog::Dialog& d, int field, const ui::Event&, dialog::Exit) override {
     if (field != kNumber || number <= 999) return false;
     log.push_back("refused");
-    number = 0;
-    d.showField(kNumber);
+    if (keepRefused) {
+      d.replaceOnType(kNumber);
+    } else {
+      number = 0;
+      d.showField(kNumber);
+    }
     return true;
   }
   bool confirm(dialog::Dialog& d) override {
@@ -243,6 +249,31 @@ TEST(DialogKit, EachFieldStartsInItsOwnEditMode) {
   k.run();
   EXPECT_EQ(text(k.name), "XAnna");
   EXPECT_EQ(k.rules.number, 923);
+}
+
+// A refused value kept on screen gives way to the next number typed, in
+// overwrite and insert alike; moving into it first edits it as it stands.
+TEST(DialogKit, ARefusedValueKeptOnScreenGivesWayToWhatIsTypedNext) {
+  struct Case {
+    const char* name;
+    std::vector<int> keys;  // after the refusal
+    int number;
+  };
+  const Case cases[] = {
+      {"typed over", {'5', '6'}, 56},
+      {"inserting", {key::Ins, '5', '6'}, 56},
+      {"moved into first", {key::End, key::Backspace, '5'}, 125},
+  };
+  for (const Case& c : cases) {
+    KitCase k;
+    k.rules.keepRefused = true;
+    k.backend.key(key::PgDn).type("1234").key(key::Tab);
+    for (const int key : c.keys) k.backend.key(key);
+    k.backend.key(key::Tab).key(key::Esc);
+    k.run();
+    EXPECT_EQ(k.rules.number, c.number) << c.name;
+    EXPECT_EQ(k.rules.log, (std::vector<std::string>{"refused", "cancel"})) << c.name;
+  }
 }
 
 TEST(DialogKit, AClickOnAFieldStartsTheEditWhereItWasClicked) {

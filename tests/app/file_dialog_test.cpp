@@ -74,10 +74,8 @@ std::string padded(std::string s, std::size_t width = 12) {
 TEST(FileDialog, LayoutAndCancelLeaveTheScreenAsItWas) {
   DialogCase d;
   d.files({"B.ZRK", "A.ZRK", "C.TXT"});
-  d.t.console.setInsertMode(false);
   const ui::Screen before = d.t.console.screen();
   const std::size_t zoneSets = d.t.console.zones().zones().size();
-  d.t.backend.key(key::Ins);  // toggled inside the dialog, restored when it ends
   d.t.backend.key(key::Esc);
   EXPECT_EQ(d.run("Öffnen"_cp), "");
   EXPECT_TRUE(d.t.scriptUsedExactly());
@@ -113,7 +111,6 @@ TEST(FileDialog, LayoutAndCancelLeaveTheScreenAsItWas) {
 
   EXPECT_EQ(d.t.console.screen().cells(), before.cells());
   EXPECT_EQ(d.t.console.zones().zones().size(), zoneSets);
-  EXPECT_FALSE(d.t.console.insertMode());
 }
 
 TEST(FileDialog, MonochromeScrollBar) {

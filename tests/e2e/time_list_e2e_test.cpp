@@ -1,11 +1,14 @@
 // The real program at the finish line: the times window opened with F3,
-// thirty ENTERs at ten a second, then a burst of five. Every key must be
-// there, each with the race clock of the moment it arrived: consecutive
-// times a tenth apart, the burst within five hundredths, although each
-// capture beeps for 80 ms.
+// thirty ENTERs at ten a second, then a burst of five written while every
+// core is busy. Every key must be there, each with the race clock of the
+// moment it arrived: consecutive times a tenth apart, the burst within five
+// hundredths and never going backwards, although each capture beeps for
+// 80 ms.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -49,6 +52,30 @@ double secondsBetween(std::string_view earlier, std::string_view later) {
   return std::fmod(step + 3600.0, 3600.0);
 }
 
+// Every core kept busy while it stands, as at a finish line where the
+// machine is doing something else at the same time.
+class BusyMachine {
+ public:
+  BusyMachine() {
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    for (unsigned i = 0; i < cores; ++i)
+      loops_.emplace_back([this] {
+        volatile unsigned long spin = 0;
+        while (!stop_.load(std::memory_order_relaxed)) spin = spin + 1;
+      });
+  }
+  ~BusyMachine() {
+    stop_ = true;
+    for (std::thread& t : loops_) t.join();
+  }
+  BusyMachine(const BusyMachine&) = delete;
+  BusyMachine& operator=(const BusyMachine&) = delete;
+
+ private:
+  std::atomic<bool> stop_{false};
+  std::vector<std::thread> loops_;
+};
+
 TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrivedAt) {
   if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   test::TmuxOptions options;
@@ -73,8 +100,12 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
     sent.push_back({from, Clock::now()});
   }
   std::this_thread::sleep_until(start + kSteadyKeys * kInterval);
-  ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"}));  // one write
-  ASSERT_TRUE(app.waitForText("35.", 15, std::chrono::seconds(10))) << app.dump();
+  {
+    const BusyMachine busy;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter"}));  // one write
+    ASSERT_TRUE(app.waitForText("35.", 15, std::chrono::seconds(10))) << app.dump();
+  }
 
   // ESC writes ZRK.LST and closes the window.
   ASSERT_TRUE(app.sendKeys({"Escape"}));
@@ -103,8 +134,63 @@ TEST(TimeListE2E, KeepsUpWithTenEntersASecondAndABurstWithTheTimesTheKeysArrived
   const double burst = secondsBetween(timeListEntryText(list, kSteadyKeys + 1),
                                       timeListEntryText(list, kSteadyKeys + kBurstKeys));
   EXPECT_LE(burst, 0.05) << "the burst: " << times;
+  // A step back would read as most of an hour.
+  for (int k = kSteadyKeys + 2; k <= kSteadyKeys + kBurstKeys; ++k)
+    EXPECT_LE(secondsBetween(timeListEntryText(list, k - 1), timeListEntryText(list, k)), 0.05)
+        << "the burst went backwards at entry " << k << ": " << times;
 
   // No entries in the store: Strg_C ends the program without a question.
+  ASSERT_TRUE(app.sendKeys({"C-c"}));
+  EXPECT_TRUE(app.waitForExit()) << app.dump();
+}
+
+// Thirty ENTERs a second, the beep on, as when ENTER is held down: the screen
+// keeps up, so that a tenth of a second after the last ENTER it shows the
+// last capture, and every key is in the list.
+TEST(TimeListE2E, TheScreenKeepsUpWithThirtyEntersASecond) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  constexpr int kKeys = 120;
+  constexpr auto kEvery = std::chrono::microseconds(1'000'000 / 30);
+  constexpr auto kDeadline = std::chrono::milliseconds(100);
+  test::TmuxOptions options;
+  options.files = {{"ZRK.INI", settingsFile()}};
+  test::TmuxSession app(options);
+  ASSERT_TRUE(app.started()) << app.error();
+  ASSERT_TRUE(app.waitForText("Datum :", 24)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"F3"}));
+  ASSERT_TRUE(app.waitForText("»»»ZEIT«««", 15)) << app.dump();
+
+  const Clock::time_point start = Clock::now();
+  for (int i = 0; i < kKeys; ++i) {
+    std::this_thread::sleep_until(start + i * kEvery);
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+  }
+  const Clock::time_point due = Clock::now() + kDeadline;
+  // The newest entry's number stands at column 54 of row 15. A look at the
+  // screen that began after the deadline must find it there.
+  const std::string last = std::to_string(kKeys) + ".";
+  bool shown = false;
+  std::string seen;
+  for (;;) {
+    const Clock::time_point looked = Clock::now();
+    seen = app.text(54, 15, 4);
+    if (seen == last) {
+      shown = true;
+      break;
+    }
+    if (looked >= due) break;
+  }
+  EXPECT_TRUE(shown) << "0.1 s after the last ENTER row 15 showed \"" << seen << "\"\n" << app.dump();
+  ASSERT_TRUE(app.waitForText(last, 15, std::chrono::seconds(30))) << app.dump();
+
+  ASSERT_TRUE(app.sendKeys({"Escape"}));
+  const fs::path file = app.workDir() / "ZRK.LST";
+  ASSERT_TRUE(app.waitUntil([&] { return fs::exists(file); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return app.dump().find("»»»") == std::string::npos; })) << app.dump();
+  const std::string bytes = readWhole(file);
+  TimeList list;
+  decodeTimeList(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), list);
+  EXPECT_EQ(list.timeListCount, kKeys);
   ASSERT_TRUE(app.sendKeys({"C-c"}));
   EXPECT_TRUE(app.waitForExit()) << app.dump();
 }

@@ -242,10 +242,10 @@ TEST(AssignTimesMode, EditModeChangesEntriesInPlace) {
   TimeListRun r;
   assignOn(r, {"00:01,00", "00:02,00", "00:03,00", "00:04,00"}, 2,
            {K(key::alt('E')), K(key::End), K(key::Backspace), T("5"),  // "00:02,05"
-            K(key::Down), T("x"),                                     // "x00:03,00"
+            K(key::Down), T("x"),                                     // typed over: "x0:03,00"
             K(key::Up), K(key::Up), T("y"),                            // the top row, the cursor one up: entry 1
             K(key::Enter)});
-  EXPECT_EQ(r.entries(), (std::vector<std::string>{"y00:01,00", "00:02,05", "x00:03,00", "00:04,00"}));
+  EXPECT_EQ(r.entries(), (std::vector<std::string>{"y0:01,00", "00:02,05", "x0:03,00", "00:04,00"}));
   EXPECT_EQ(cursorOf(r), 1);
 }
 
@@ -253,13 +253,13 @@ TEST(AssignTimesMode, ClickingAnEntryEditsItAndOtherKeysLeaveEditModeAndAct) {
   TimeListRun r;
   r.t.addRecord(101, "Läufer");
   assignOn(r, {"00:01,00", "00:02,00", "00:03,00"}, 1,
-           {C(62, 8), T("!"),  // entry 3, from its third character: "00!:03,00"
+           {C(62, 8), T("!"),  // entry 3, its third character typed over: "00!03,00"
             K(key::CtrlO),     // leaves edit mode: question 16 for entry 1
             K(key::Enter),
             C(60, 9),          // below the list: no edit mode
             T("101"), K(key::Enter)});
   EXPECT_EQ(r.t.questions(), std::vector<int>{ask::DeleteTime});
-  EXPECT_EQ(r.entries(), (std::vector<std::string>{"00:02,00", "00!:03,00"}));
+  EXPECT_EQ(r.entries(), (std::vector<std::string>{"00:02,00", "00!03,00"}));
   EXPECT_EQ(text(r.t->store.record(1).ZEIT), "00:02,00");
 }
 
@@ -271,7 +271,7 @@ TEST(AssignTimesMode, DownOnTheBottomRowOfTheViewScrollsTheCursor) {
   script.push_back(K(key::Enter));
   assignOn(r, numbered(12), 1, script);
   EXPECT_EQ(cursorOf(r), 2);
-  EXPECT_EQ(r.entries()[10], "zT11");
+  EXPECT_EQ(r.entries()[10], "z11");
 }
 
 TEST(AssignTimesMode, MouseOnTheTopRowAndTheStatusLine) {

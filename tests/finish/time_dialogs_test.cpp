@@ -40,8 +40,9 @@ struct DialogCase {
 void runCases(const std::vector<DialogCase>& cases) {
   for (const DialogCase& c : cases) {
     SCOPED_TRACE(c.name);
-    TestProgram r(kKeepsClockState);
-    r.fake.hostClock.set(kHostNow);
+    test::TestProgramOptions options = kKeepsClockState;
+    options.hostTime = kHostNow;
+    TestProgram r(options);
     r->settings.beepOn = false;  // a box's tone takes time: without it the clock afterwards is exact
     play(r.backend, c.script);
     EXPECT_EQ(c.dialog(r.program()), c.result);
@@ -77,6 +78,10 @@ TEST(TimeDialog, SetsTheTypedTimeOrRefusesIt) {
       {"minutes 60: message 36, then corrected", TimeDialog,
        {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter),  // box closed
         K(key::Down), K(key::Del), K(key::Del), T("59"), K(key::Enter), K(key::Enter)},
+       1, {36}, {1995, 6, 17, 1, 59, 0, 0}},
+      {"minutes 60: message 36, and minutes typed anew replace them", TimeDialog,
+       {T("1"), K(key::Enter), T("60"), K(key::Enter), K(key::Enter), K(key::Enter),  // box closed
+        K(key::Enter), T("59"), K(key::Enter), K(key::Enter)},
        1, {36}, {1995, 6, 17, 1, 59, 0, 0}},
       {"hours 24: message 36, then left", TimeDialog,
        {T("24"), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Enter), K(key::Esc)}, 0, {36}, unchanged},

@@ -72,6 +72,8 @@ TEST(PrintTimeSheetDialog, PrintsFromTheNumberTypedThreeEntriesALine) {
        sheet({"   2. _______ -TRENNER-;    3. _______  00:03,00;    4. _______  00:04,00  ",
               "   5. _______ NEUE ZEIT; "})},
       {"from the last", {K(key::Del), T("5"), K(key::Enter)}, sheet({"   5. _______ NEUE ZEIT; "})},
+      {"the 1 offered typed over", {T("4"), K(key::Enter)},
+       sheet({"   4. _______  00:04,00;    5. _______ NEUE ZEIT; "})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,7 +104,7 @@ TEST(PrintTimeSheetDialog, TheDialogAndItsNotice) {
 TEST(PrintTimeSheetDialog, ANumberAboveTheCountIsRefusedAndTheFieldReturnsToOne) {
   SheetRun r;
   r.setList({"00:01,00", "00:02,00"});
-  play(r.t.backend, {K(key::Del), T("3"), K(key::Enter), K(key::Enter), K(key::Enter)});
+  play(r.t.backend, {T("3"), K(key::Enter), K(key::Enter), K(key::Enter)});
   PrintTimeSheetDialog(r.t.program());
   EXPECT_EQ(r.t.messages(), std::vector<int>{msg::TimeNumberTooHigh});
   EXPECT_EQ(r.textBefore(1, 43, 12, 3), "1  ");

@@ -394,7 +394,8 @@ TEST_F(RaceClockTest, FailedSaveLeavesNoOlderStateToBeRead) {
 }
 
 // A key carries the moment it arrived; the race clock read for it is the
-// current reading less the time since, wrapping back across midnight.
+// reading at that moment, cut to the hundredth as a clock shows it, wrapping
+// back across midnight.
 TEST_F(RaceClockTest, ReadAtAnEarlierMomentOfTheSteadyClock) {
   struct Case {
     const char* what;
@@ -407,10 +408,10 @@ TEST_F(RaceClockTest, ReadAtAnEarlierMomentOfTheSteadyClock) {
       {"across midnight", at(1995, 6, 18, 0, 0, 0, 50), 1230ms, at(1995, 6, 17, 23, 59, 59, 27)},
       {"across the year", at(2000, 1, 1, 0, 0, 1, 0), 1230ms, at(1999, 12, 31, 23, 59, 59, 77)},
       {"just now", at(1995, 6, 17, 1, 0, 0, 0), 0ns, at(1995, 6, 17, 1, 0, 0, 0)},
-      {"to the nearest hundredth, down", at(1995, 6, 17, 1, 0, 0, 0), 1234999us,
-       at(1995, 6, 17, 0, 59, 58, 77)},
-      {"to the nearest hundredth, up", at(1995, 6, 17, 1, 0, 0, 0), 1235ms, at(1995, 6, 17, 0, 59, 58, 76)},
-      {"still to come reads as now", at(1995, 6, 17, 1, 0, 0, 0), -5s, at(1995, 6, 17, 1, 0, 0, 0)},
+      {"cut to the hundredth", at(1995, 6, 17, 1, 0, 0, 0), 1229999us, at(1995, 6, 17, 0, 59, 58, 77)},
+      {"a moment into the hundredth before", at(1995, 6, 17, 1, 0, 0, 0), 1230001us,
+       at(1995, 6, 17, 0, 59, 58, 76)},
+      {"a moment to come reads as it will", at(1995, 6, 17, 1, 0, 0, 0), -5s, at(1995, 6, 17, 1, 0, 5, 0)},
   };
   RaceClock clock(host, files, {});
   for (const auto& c : cases) {
@@ -435,6 +436,41 @@ TEST_F(RaceClockTest, ReadAtTheMomentAKeyArrivedAfterTimePassed) {
   host.advance(123);  // the key waited 1.23 s behind others
   EXPECT_EQ(clock.now(), at(1995, 6, 18, 0, 0, 0, 23));
   EXPECT_EQ(clock.readAt(arrived), atArrival);
+}
+
+// Keys of a burst are read long after they arrived, while the host's local
+// time (whole hundredths) and its steady clock (nanoseconds) run on out of
+// step: each moment reads the same however often and however late it is
+// read, moments that came together read alike, and a later one never reads
+// earlier. Stepping the host's local time moves none of it.
+TEST_F(RaceClockTest, AMomentReadsTheSameWheneverItIsRead) {
+  RaceClock clock(host, files, {});
+  host.passExactly(3ms);  // the local time a little into its hundredth
+  ASSERT_EQ(clock.startStopwatch(), ClockChange::Saved);
+  std::vector<std::chrono::steady_clock::time_point> arrivals;
+  for (int i = 0; i < 200; ++i) {
+    arrivals.push_back(host.steadyNow());
+    if (i % 5 != 4) arrivals.push_back(host.steadyNow());  // two keys in one read
+    host.passExactly(std::chrono::microseconds(1000 + 2371 * (i % 7)));
+  }
+  std::vector<std::int64_t> first;
+  for (const auto& a : arrivals) first.push_back(toHundredths(clock.readAt(a)));
+  for (int round = 0; round < 7; ++round) {
+    host.passExactly(std::chrono::microseconds(3100 + 700 * round));
+    if (round == 3) host.set(at(1995, 6, 17, 11, 30, 0, 0));
+    for (std::size_t i = 0; i < arrivals.size(); ++i)
+      ASSERT_EQ(toHundredths(clock.readAt(arrivals[i])), first[i]) << "arrival " << i << ", round " << round;
+  }
+  for (std::size_t i = 1; i < arrivals.size(); ++i) {
+    if (arrivals[i] == arrivals[i - 1]) {
+      EXPECT_EQ(first[i], first[i - 1]) << i;
+    }
+    EXPECT_LE(first[i - 1], first[i]) << i;
+    // Each reading is the time since the shot, cut.
+    const auto since = std::chrono::duration_cast<std::chrono::nanoseconds>(arrivals[i] - arrivals[0]).count();
+    EXPECT_EQ(first[i] - first[0], since / 10'000'000) << i;
+  }
+  EXPECT_EQ(clock.now(), clock.readAt(host.steadyNow()));
 }
 
 // The start shot's key may be handled a little after it arrived: the race

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/faulty_file_system.h"
+#include "platform/host_file_system.h"
 #include "support/fake_host.h"
 #include "base/cp437.h"
 
@@ -72,11 +74,13 @@ class FindFilesTest : public ::testing::Test {
     fs::create_symlink("missing.zrk", "dead.zrk");
   }
   test::TempWorkDir dir;
+  HostFileSystem hostFiles;
+  FaultyFileSystem files{hostFiles};
 };
 
 TEST_F(FindFilesTest, ListsRegularFilesMatchingTheMaskSortedByName) {
   int critical = 99;
-  const auto names = findFiles("", "*.ZRK", 256, &critical);
+  const auto names = findFiles(files, "", "*.ZRK", 256, &critical);
   const std::vector<std::string> expected = {"95lauf.zrk", "96LAUF.ZRK", "97Lauf.Zrk",
                                              std::string("L\u00e4ufe.zrk"_cp), "link.zrk"};
   EXPECT_EQ(names, expected);
@@ -84,22 +88,25 @@ TEST_F(FindFilesTest, ListsRegularFilesMatchingTheMaskSortedByName) {
 }
 
 TEST_F(FindFilesTest, LimitKeepsTheFirstNames) {
-  EXPECT_EQ(findFiles("", "*.*", 2), (std::vector<std::string>{"95lauf.zrk", "96LAUF.ZRK"}));
-  EXPECT_TRUE(findFiles("", "*.*", 0).empty());
+  EXPECT_EQ(findFiles(files, "", "*.*", 2), (std::vector<std::string>{"95lauf.zrk", "96LAUF.ZRK"}));
+  EXPECT_TRUE(findFiles(files, "", "*.*", 0).empty());
 }
 
 TEST_F(FindFilesTest, DirectoryIsLookedUpWithoutRegardToCase) {
   const std::string here = fs::current_path().string() + "/";
-  EXPECT_EQ(findFiles("SUB.ZRK\\", "*.*", 256), (std::vector<std::string>{"inner.zrk"}));
-  EXPECT_EQ(findFiles(here + "SUB.ZRK", "INNER.*", 256), (std::vector<std::string>{"inner.zrk"}));
+  EXPECT_EQ(findFiles(files, "SUB.ZRK\\", "*.*", 256), (std::vector<std::string>{"inner.zrk"}));
+  EXPECT_EQ(findFiles(files, here + "SUB.ZRK", "INNER.*", 256), (std::vector<std::string>{"inner.zrk"}));
 }
 
 TEST_F(FindFilesTest, DriveNotReadyAndMissingDirectory) {
   int critical = -1;
-  EXPECT_TRUE(findFiles("D:\\", "*.*", 256, &critical).empty());
+  EXPECT_TRUE(findFiles(files, "D:\\", "*.*", 256, &critical).empty());
   EXPECT_EQ(critical, 2);
-  EXPECT_TRUE(findFiles("NO\\SUCH\\", "*.*", 256, &critical).empty());
+  EXPECT_TRUE(findFiles(files, "NO\\SUCH\\", "*.*", 256, &critical).empty());
   EXPECT_EQ(critical, -1);  // a missing directory is no device failure
+  files.inject({FileStep::List, EIO});
+  EXPECT_TRUE(findFiles(files, "", "*.*", 256, &critical).empty());
+  EXPECT_EQ(critical, 11);  // a directory that cannot be read is a read fault
 }
 
 TEST_F(FindFilesTest, FileExistsOnlyForRegularFiles) {
@@ -111,7 +118,7 @@ TEST_F(FindFilesTest, FileExistsOnlyForRegularFiles) {
       {"95LAUF.ZRK", true}, {"SUB.ZRK\\INNER.ZRK", true}, {"LINK.ZRK", true},        {"SUB.ZRK", false},
       {"DEAD.ZRK", false},  {"MISSING.ZRK", false},       {"D:\\95LAUF.ZRK", false},
   };
-  for (const auto& c : cases) EXPECT_EQ(fileExists(c.dosPath), c.exists) << c.dosPath;
+  for (const auto& c : cases) EXPECT_EQ(fileExists(files, c.dosPath), c.exists) << c.dosPath;
 }
 
 }  // namespace

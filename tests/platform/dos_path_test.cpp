@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/host_file_system.h"
+#include "platform/memory_file_system.h"
 #include "support/fake_host.h"
 #include "base/cp437.h"
 
 namespace zrk::platform {
 namespace {
+
+HostFileSystem files;  // keeps no state
 
 namespace fs = std::filesystem;
 
@@ -61,7 +65,7 @@ TEST_F(DosPathTest, RelativePathsFindExistingNamesWithoutRegardToCase) {
       {std::string("RENNEN\0XYZ", 10), "Rennen"},  // a DOS text ends at its NUL
   };
   for (const auto& c : cases) {
-    const MappedPath mapped = mapDosPath(c.typed);
+    const MappedPath mapped = mapDosPath(files, c.typed);
     EXPECT_TRUE(mapped.ok) << c.typed;
     EXPECT_EQ(mapped.criticalError, -1) << c.typed;
     EXPECT_EQ(mapped.host, fs::current_path() / c.expected) << c.typed;
@@ -69,14 +73,14 @@ TEST_F(DosPathTest, RelativePathsFindExistingNamesWithoutRegardToCase) {
 }
 
 TEST_F(DosPathTest, EmptyPathIsTheCurrentDirectory) {
-  const MappedPath mapped = mapDosPath("");
+  const MappedPath mapped = mapDosPath(files, "");
   EXPECT_TRUE(mapped.ok);
   EXPECT_EQ(mapped.host, fs::current_path());
-  EXPECT_EQ(mapDosPath("", "/some/where").host, fs::path("/some/where"));
+  EXPECT_EQ(mapDosPath(files, "", "/some/where").host, fs::path("/some/where"));
 }
 
 TEST_F(DosPathTest, RelativePathsStartInTheGivenDirectory) {
-  EXPECT_EQ(mapDosPath("ALT\\X.ZRK", fs::current_path() / "Rennen").host,
+  EXPECT_EQ(mapDosPath(files, "ALT\\X.ZRK", fs::current_path() / "Rennen").host,
             fs::current_path() / "Rennen/Alt/X.ZRK");
 }
 
@@ -84,12 +88,12 @@ TEST_F(DosPathTest, DriveCIsTheHostRoot) {
   const std::string here = typedCurrentDirectory();
   const std::string lowerDrive = "c" + here.substr(1);
   for (const std::string& typed : {here + "\\RENNEN\\95LAUF.ZRK", lowerDrive + "/rennen/95lauf.zrk"}) {
-    const MappedPath mapped = mapDosPath(typed, "/elsewhere");
+    const MappedPath mapped = mapDosPath(files, typed, "/elsewhere");
     EXPECT_TRUE(mapped.ok) << typed;
     EXPECT_EQ(mapped.host, fs::current_path() / "Rennen/95Lauf.zrk") << typed;
   }
   // A leading separator without a drive is the root as well.
-  EXPECT_EQ(mapDosPath(here.substr(2) + "\\MIXED", "/elsewhere").host, fs::current_path() / "Mixed");
+  EXPECT_EQ(mapDosPath(files, here.substr(2) + "\\MIXED", "/elsewhere").host, fs::current_path() / "Mixed");
 }
 
 TEST(DosPathDrives, OnlyDriveCIsReady) {
@@ -111,13 +115,23 @@ TEST(DosPathDrives, OnlyDriveCIsReady) {
       {"1:\\X", false, -1, {}},  // no drive letter at all: an ordinary failure
   };
   for (const auto& c : cases) {
-    const MappedPath mapped = mapDosPath(c.typed, "/elsewhere");
+    const MappedPath mapped = mapDosPath(files, c.typed, "/elsewhere");
     EXPECT_EQ(mapped.ok, c.ok) << c.typed;
     EXPECT_EQ(mapped.criticalError, c.criticalError) << c.typed;
     if (c.ok) {
       EXPECT_EQ(mapped.host, c.host) << c.typed;
     }
   }
+}
+
+// The names are looked up where the program's files are: through the file
+// interface it is handed, never beside it on the host's disk.
+TEST(DosPath, NamesAreLookedUpThroughTheFileInterface) {
+  MemoryFileSystem memory;
+  memory.files().put("/race/Daten/Lauf.zrk", "x");
+  EXPECT_EQ(mapDosPath(memory, "DATEN\\LAUF.ZRK", "/race").host, fs::path("/race/Daten/Lauf.zrk"));
+  EXPECT_EQ(mapDosPath(memory, "\\RACE\\DATEN\\NEU.ZRK", "/").host, fs::path("/race/Daten/NEU.ZRK"));
+  EXPECT_EQ(mapDosPath(memory, "DATEN\\LAUF.ZRK", "/elsewhere").host, fs::path("/elsewhere/DATEN/LAUF.ZRK"));
 }
 
 TEST(DosPathSeparator, SlashOnlyWhenTheTypedPathUsesSlashAlone) {

@@ -146,17 +146,14 @@ TEST(AlphaList, ThePromptShowsTheLettersInUpperCase) {
 TEST(AlphaList, ThePromptFieldTakesLettersOnly) {
   // Digits, blanks, other signs and umlauts are refused as typed: "z" and
   // "q" land in the two places, so the list starts at zq.
-  for (const bool insert : {true, false}) {
-    TestProgram t({.keepFrames = true});
-    test::prepareListEvent(t);
-    entrant(t, 1, "Zander");
-    entrant(t, 2, "Zr");
-    t->console.setInsertMode(insert);
-    t.backend.key(key::Del).key(key::Del).type("1 -ü").type("z").type("7.").type("q").key(key::Enter);
-    PrintAlphaList(t.program());
-    EXPECT_TRUE(t.backend.everShown(24, 12, "ab Buchstaben : [zq]")) << insert;
-    EXPECT_EQ(printedNames(t), (std::vector<std::string>{"Zr"})) << insert;
-  }
+  TestProgram t({.keepFrames = true});
+  test::prepareListEvent(t);
+  entrant(t, 1, "Zander");
+  entrant(t, 2, "Zr");
+  t.backend.key(key::Del).key(key::Del).type("1 -ü").type("z").type("7.").type("q").key(key::Enter);
+  PrintAlphaList(t.program());
+  EXPECT_TRUE(t.backend.everShown(24, 12, "ab Buchstaben : [zq]"));
+  EXPECT_EQ(printedNames(t), (std::vector<std::string>{"Zr"}));
 }
 
 TEST(AlphaList, ALetterTypedInTheSecondPlaceStaysThere) {

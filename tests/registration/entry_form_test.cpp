@@ -613,17 +613,15 @@ TEST(EntryCommands, AClickBesideTheFieldsEndsEditModeAndActsOnTheMainScreen) {
   }
 }
 
-TEST(EntryCommands, TheFormStartsInOverwriteModeAndGivesTheStateBack) {
+TEST(EntryCommands, TheFormStartsInOverwriteModeAndInsCarriesOverFromFieldToField) {
   TestProgram t;
   t.startUp();
   t.addRecord(3, "Meier");
-  t.console.setInsertMode(true);
   play(t.backend, {K(key::Down), T("X"), K(key::Down), K(key::Ins), T("Y"), K(key::Up), K(key::Home), T("Z"),
                    K(key::Esc)});
   EditEntryForm(t.program());
   EXPECT_EQ(text(t->store.record(1).NAME), "ZXeier");  // overwrite, then insert carried over
   EXPECT_EQ(text(t->store.record(1).VORNAME), "Y");
-  EXPECT_TRUE(t.console.insertMode());
   expectScriptUsedExactly(t);
 }
 

@@ -71,7 +71,6 @@ TEST(TitleDialog, WindowFieldsAndCurrentValues) {
   EXPECT_EQ(d.shown(53, 14, 22), "<  OK  >   < Abbruch >");
   EXPECT_EQ(d.t.backend.lastCursor().col, 4);
   EXPECT_EQ(d.t.backend.lastCursor().row, 8);
-  EXPECT_FALSE(d.t.console.insertMode());  // the fields are overtyped
   EXPECT_EQ(d.t.console.screen().cells(), before.cells());
 }
 

@@ -207,8 +207,7 @@ TEST(CommandLoop, ScrollBarAndArrowsWithTheMouse) {
 }
 
 TEST(CommandLoop, StatusLineAndHelpLines) {
-  TestProgram t;
-  t.fake.hostClock.set({2026, 3, 7, 9, 0, 0, 0});
+  TestProgram t({.hostTime = platform::DateTime{2026, 3, 7, 9, 0, 0, 0}});
   t->readDate();
   t.startUp();
   EXPECT_EQ(t.text(36, 24, 7), "Datum :");
@@ -427,8 +426,7 @@ TEST(Startup, WithoutASettingsFileShowsMessage21AndKeepsTheDefaults) {
 
 TEST(Startup, ADateBefore1993AsksForTheDate) {
   for (const int year : {1992, 1993}) {
-    TestProgram t({.keepFrames = true});
-    t.fake.hostClock.set({year, 5, 1, 8, 0, 0, 0});
+    TestProgram t({.keepFrames = true, .hostTime = platform::DateTime{year, 5, 1, 8, 0, 0, 0}});
     t.backend.type("14").key(key::Enter).type("5").key(key::Enter).type("1996").key(key::Enter);
     t.startUp();
     EXPECT_EQ(t.backend.everShown(29, 9, "Tag      :"_cp), year < 1993) << year;

@@ -42,6 +42,15 @@ void FixedHostClock::advance(std::int64_t hundredths) {
   if (hundredths > 0) steady_ += std::chrono::milliseconds(hundredths * 10);
 }
 
+void FixedHostClock::passExactly(std::chrono::nanoseconds d) {
+  if (d <= std::chrono::nanoseconds::zero()) return;
+  constexpr std::chrono::nanoseconds kHundredth = std::chrono::milliseconds(10);
+  steady_ += d;
+  phase_ += d;
+  now_ = platform::fromHundredths(platform::toHundredths(now_) + phase_ / kHundredth);
+  phase_ %= kHundredth;
+}
+
 ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
   if (const char* old = std::getenv(name)) previous_ = old;
   if (value) {

@@ -44,6 +44,10 @@ class FixedHostClock : public platform::HostClock {
   void pass(std::chrono::steady_clock::duration d) {
     advance(std::chrono::duration_cast<std::chrono::milliseconds>(d).count() / 10);
   }
+  // Time passes to the nanosecond, as on a real host: the steady clock moves
+  // by `d`, the local time (which shows whole hundredths) once the time
+  // passed so completes a hundredth.
+  void passExactly(std::chrono::nanoseconds d);
   // Steps the local time, as setting the host's clock would; the steady
   // clock stays where it is.
   void set(const platform::DateTime& t) { now_ = t; }
@@ -56,6 +60,8 @@ class FixedHostClock : public platform::HostClock {
   platform::DateTime now_{1995, 6, 17, 10, 0, 0, 0};
   // Far enough from the steady clock's epoch that any moment a test looks back to exists.
   std::chrono::steady_clock::time_point steady_{std::chrono::hours(1000)};
+  // How far the local time is into its current hundredth.
+  std::chrono::nanoseconds phase_{0};
 };
 
 // Reports `available` bytes free wherever asked, and remembers where.

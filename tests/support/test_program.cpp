@@ -9,11 +9,21 @@
 #include "base/cp437.h"
 
 namespace zrk::test {
+namespace {
+
+// The host clock set to its start, before the race clock is anchored to it.
+const FixedHostClock& startedAt(FixedHostClock& host, const std::optional<platform::DateTime>& start) {
+  if (start) host.set(*start);
+  return host;
+}
+
+}  // namespace
 
 TestProgram::TestProgram(TestProgramOptions options)
     : backend(options.colourDisplay, options.keepFrames),
       console(backend),
-      clock(fake.hostClock, fake.files, options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
+      clock(startedAt(fake.hostClock, options.hostTime), fake.files,
+            options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
       host{clock, fake.errors, fake.disk, fake.files, fake.printer, fake.shell},
       program_(std::make_unique<Program>(console, host)) {
   program_->commands = ProgramCommands();

@@ -5,6 +5,7 @@
 // printer and the tones.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,9 @@ struct TestProgramOptions {
   bool clockStateFile = false;
   // The backend keeps every frame (for everShown and keptFrames).
   bool keepFrames = false;
+  // The host's local time when the program starts (else the fake's own): the
+  // race clock is anchored to it then.
+  std::optional<platform::DateTime> hostTime = std::nullopt;
 };
 
 // For file work: no ZRK.INI in the working directory, so it holds only what a

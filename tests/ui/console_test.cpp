@@ -200,11 +200,5 @@ TEST_F(ConsoleTest, EventsCarryTheMomentTheyCame) {
   EXPECT_EQ(console.lastEventArrival(), backend.now());
 }
 
-TEST_F(ConsoleTest, InsertStateStartsOnAndIsKept) {
-  EXPECT_TRUE(console.insertMode());
-  console.setInsertMode(false);
-  EXPECT_FALSE(console.insertMode());
-}
-
 }  // namespace
 }  // namespace zrk::ui

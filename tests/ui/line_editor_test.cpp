@@ -18,6 +18,7 @@ constexpr Attr kFieldAttr = 0x2F;
 struct LineEditorTest : ::testing::Test {
   HeadlessBackend backend;
   Console console{backend};
+  EditState editing;
 
   Field field(InputKind kind, int width) const { return Field{10, 5, width, kFieldAttr, kind}; }
 
@@ -25,11 +26,16 @@ struct LineEditorTest : ::testing::Test {
   // with ENTER. Returns the stored text.
   std::string edit(InputKind kind, int width, std::string_view initial, const std::vector<int>& keys,
                    int start = 0) {
+    EditState insert;
+    return edit(kind, width, initial, keys, insert, start);
+  }
+  std::string edit(InputKind kind, int width, std::string_view initial, const std::vector<int>& keys,
+                   EditState& state, int start = 0) {
     std::array<char, 40> slot{};
     std::copy(initial.begin(), initial.end(), slot.begin());
     for (const int k : keys) backend.key(k);
     backend.key(key::Enter);
-    const Event ended = editText(console, field(kind, width), slot, start);
+    const Event ended = editText(console, field(kind, width), slot, state, start);
     EXPECT_TRUE(ended.isKey(key::Enter));
     return std::string(slot.data());
   }
@@ -76,7 +82,6 @@ TEST_F(LineEditorTest, EachKindAcceptsItsCharactersAndStoresItsForm) {
       {InputKind::Letters, " b ", "", " b"},             // a letter keeps its place
   };
   for (const Case& c : cases) {
-    console.setInsertMode(true);
     const std::string stored = edit(c.kind, 12, cp437::fromUtf8(c.initial), typed(c.typed));
     EXPECT_EQ(cp437::toUtf8(stored), c.stored) << "kind " << static_cast<int>(c.kind) << " typed " << c.typed;
     std::string padded = cp437::fromUtf8(c.stored);
@@ -85,40 +90,59 @@ TEST_F(LineEditorTest, EachKindAcceptsItsCharactersAndStoresItsForm) {
   }
 }
 
+constexpr EditState kInsert{EditMode::Insert, false};
+constexpr EditState kOverwrite{EditMode::Overwrite, false};
+// A value refused with a message and left in the field.
+constexpr EditState kRefusedInsert{EditMode::Insert, true};
+constexpr EditState kRefusedOverwrite{EditMode::Overwrite, true};
+
 TEST_F(LineEditorTest, EditingKeys) {
   struct Case {
     const char* name;
     std::string_view initial;
-    bool insert;
+    EditState state;
     int start;
     std::vector<int> keys;
     std::string_view stored;
+    EditState after;  // what the input leaves for the next one
   };
   const Case cases[] = {
-      {"insert pushes right", "abc", true, 1, {'X'}, "aXbc"},
-      {"overwrite replaces", "abc", false, 1, {'X'}, "aXc"},
-      {"End goes behind the text", "abc", true, 0, {key::End, 'd'}, "abcd"},
-      {"Home goes to the start", "abc", true, 2, {key::Home, 'Z'}, "Zabc"},
-      {"Left and Right", "abc", false, 0, {key::Right, key::Right, key::Left, 'Y'}, "aYc"},
-      {"Left stops at the start", "abc", false, 0, {key::Left, 'Y'}, "Ybc"},
-      {"Backspace deletes left", "abcd", true, 2, {key::Backspace}, "acd"},
-      {"Backspace at the start", "abcd", true, 0, {key::Backspace}, "abcd"},
-      {"Del deletes under the cursor", "abcd", true, 1, {key::Del, key::Del}, "ad"},
-      {"full field refuses inserts", "abcdef", true, 0, {'X'}, "abcdef"},
-      {"overwrite keeps the last cell", "", false, 0, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, "abcdeh"},
-      {"Right stops at the field end", "", false, 0, {key::Right, key::Right, key::Right, key::Right, key::Right,
-                                                      key::Right, key::Right, 'x'}, "     x"},
-      {"start column inside the field", "ab", false, 4, {'X'}, "ab  X"},
-      {"start column clamped to the field", "ab", false, 99, {'X'}, "ab   X"},
-      {"negative start column", "ab", false, -3, {'X'}, "Xb"},
-      {"Ins toggles to overwrite", "abc", true, 0, {key::Ins, 'X'}, "Xbc"},
-      {"Ins toggles to insert", "abc", false, 0, {key::Ins, 'X'}, "Xabc"},
+      {"insert pushes right", "abc", kInsert, 1, {'X'}, "aXbc", kInsert},
+      {"overwrite replaces", "abc", kOverwrite, 1, {'X'}, "aXc", kOverwrite},
+      {"End goes behind the text", "abc", kInsert, 0, {key::End, 'd'}, "abcd", kInsert},
+      {"Home goes to the start", "abc", kInsert, 2, {key::Home, 'Z'}, "Zabc", kInsert},
+      {"Left and Right", "abc", kOverwrite, 0, {key::Right, key::Right, key::Left, 'Y'}, "aYc", kOverwrite},
+      {"Left stops at the start", "abc", kOverwrite, 0, {key::Left, 'Y'}, "Ybc", kOverwrite},
+      {"Backspace deletes left", "abcd", kInsert, 2, {key::Backspace}, "acd", kInsert},
+      {"Backspace at the start", "abcd", kInsert, 0, {key::Backspace}, "abcd", kInsert},
+      {"Del deletes under the cursor", "abcd", kInsert, 1, {key::Del, key::Del}, "ad", kInsert},
+      {"full field refuses inserts", "abcdef", kInsert, 0, {'X'}, "abcdef", kInsert},
+      {"overwrite keeps the last cell", "", kOverwrite, 0, {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h'}, "abcdeh",
+       kOverwrite},
+      {"Right stops at the field end", "", kOverwrite, 0, {key::Right, key::Right, key::Right, key::Right,
+                                                           key::Right, key::Right, key::Right, 'x'}, "     x",
+       kOverwrite},
+      {"start column inside the field", "ab", kOverwrite, 4, {'X'}, "ab  X", kOverwrite},
+      {"start column clamped to the field", "ab", kOverwrite, 99, {'X'}, "ab   X", kOverwrite},
+      {"negative start column", "ab", kOverwrite, -3, {'X'}, "Xb", kOverwrite},
+      {"Ins toggles to overwrite", "abc", kInsert, 0, {key::Ins, 'X'}, "Xbc", kOverwrite},
+      {"Ins toggles to insert", "abc", kOverwrite, 0, {key::Ins, 'X'}, "Xabc", kInsert},
+      {"a refused value gives way to what is typed", "123", kRefusedInsert, 0, {'4', '5'}, "45", kInsert},
+      {"so it does in overwrite", "12345", kRefusedOverwrite, 0, {'9'}, "9", kOverwrite},
+      {"and from any start column", "123", kRefusedInsert, 3, {'4'}, "4", kInsert},
+      {"in a full field too", "abcdef", kRefusedInsert, 0, {'X'}, "X", kInsert},
+      {"Ins keeps it waiting", "123", kRefusedInsert, 0, {key::Ins, '4'}, "4", kOverwrite},
+      {"moving in first edits it as it stands", "123", kRefusedInsert, 0, {key::End, '4'}, "1234", kInsert},
+      {"so does Backspace", "123", kRefusedInsert, 3, {key::Backspace, '9'}, "129", kInsert},
+      {"so does Del", "123", kRefusedOverwrite, 0, {key::Del, '9'}, "93", kOverwrite},
+      {"left untouched it stays, and waits", "123", kRefusedInsert, 0, {}, "123", kRefusedInsert},
   };
   for (const Case& c : cases) {
-    console.setInsertMode(c.insert);
-    EXPECT_EQ(edit(InputKind::Text, 6, c.initial, c.keys, c.start), c.stored) << c.name;
+    EditState state = c.state;
+    EXPECT_EQ(edit(InputKind::Text, 6, c.initial, c.keys, state, c.start), c.stored) << c.name;
+    EXPECT_EQ(state.mode, c.after.mode) << c.name;
+    EXPECT_EQ(state.replaceOnType, c.after.replaceOnType) << c.name;
   }
-  EXPECT_TRUE(console.insertMode());  // the last case's Ins switched the console to insert
 }
 
 TEST_F(LineEditorTest, ReturnsTheKeyOrPressThatEndedTheInput) {
@@ -127,7 +151,7 @@ TEST_F(LineEditorTest, ReturnsTheKeyOrPressThatEndedTheInput) {
   for (const int k : endingKeys) {
     std::array<char, 8> slot{};
     backend.type("ab ").key(k);
-    const Event e = editText(console, field(InputKind::Text, 5), slot, 0);
+    const Event e = editText(console, field(InputKind::Text, 5), slot, editing, 0);
     EXPECT_TRUE(e.isKey(k)) << k;
     EXPECT_STREQ(slot.data(), "ab");  // stored whatever ended the input
   }
@@ -135,16 +159,31 @@ TEST_F(LineEditorTest, ReturnsTheKeyOrPressThatEndedTheInput) {
   console.pushZones(ZoneSet().add(4, Rect{0, 20, 79, 20}));
   std::array<char, 8> slot{};
   backend.type("x").click(3, 20).type("y").press(60, 22);
-  Event e = editText(console, field(InputKind::Text, 5), slot, 0);
+  Event e = editText(console, field(InputKind::Text, 5), slot, editing, 0);
   EXPECT_TRUE(e.isZone(4));
   EXPECT_EQ(e.col, 3);
-  e = editText(console, field(InputKind::Text, 5), slot, 1);
+  e = editText(console, field(InputKind::Text, 5), slot, editing, 1);
   EXPECT_EQ(e.type, Event::Type::Click);
   EXPECT_STREQ(slot.data(), "xy");
 
   // The end of input unwinds the editor like ESC.
-  e = editText(console, field(InputKind::Text, 5), slot, 0);
+  e = editText(console, field(InputKind::Text, 5), slot, editing, 0);
   EXPECT_TRUE(e.isKey(key::Esc));
+}
+
+// A click into a refused value means to edit it where it was clicked; a key
+// that ends the input without touching it leaves it waiting.
+TEST_F(LineEditorTest, AClickEndingTheInputLetsARefusedValueBeEdited) {
+  console.pushZones(ZoneSet().add(4, Rect{0, 20, 79, 20}));
+  std::array<char, 8> slot = {'1', '2', '3'};
+  EditState refused{EditMode::Insert, true};
+  backend.key(key::Tab).click(12, 20).key('4').key(key::Enter);
+  EXPECT_TRUE(editText(console, field(InputKind::Text, 5), slot, refused, 0).isKey(key::Tab));
+  EXPECT_TRUE(refused.replaceOnType);
+  EXPECT_TRUE(editText(console, field(InputKind::Text, 5), slot, refused, 0).isZone(4));
+  EXPECT_FALSE(refused.replaceOnType);
+  editText(console, field(InputKind::Text, 5), slot, refused, 2);
+  EXPECT_STREQ(slot.data(), "1243");
 }
 
 TEST_F(LineEditorTest, ShowsTheFieldAndTheCursorWhileEditing) {
@@ -152,7 +191,7 @@ TEST_F(LineEditorTest, ShowsTheFieldAndTheCursorWhileEditing) {
   std::array<char, 8> slot{};
   backend.type("ab");
   int endOffset = -1;
-  editText(console, field(InputKind::Text, 6), slot, 0, &endOffset);
+  editText(console, field(InputKind::Text, 6), slot, editing, 0, &endOffset);
   // The last frame was shown while waiting for the next key after "ab".
   EXPECT_EQ(backend.lastFrame().text(9, 5, 8), ".ab    .");
   EXPECT_EQ(backend.lastFrame().attr(10, 5), kFieldAttr);
@@ -168,20 +207,19 @@ TEST_F(LineEditorTest, NeverWritesBeyondTheSlot) {
   std::array<char, 8> memory{};
   memory.fill('#');
   memory[0] = '\0';
-  console.setInsertMode(true);
   backend.type("abcdef").key(key::Enter);
-  editText(console, field(InputKind::Text, 10), std::span<char>(memory.data(), 4), 0);
+  editText(console, field(InputKind::Text, 10), std::span<char>(memory.data(), 4), editing, 0);
   EXPECT_EQ(std::string(memory.data(), 8), std::string("abc\0####", 8));
 
   // An unterminated slot is read only within its bounds.
   memory.fill('z');
   backend.key(key::Enter);
-  editText(console, field(InputKind::Text, 10), std::span<char>(memory.data(), 4), 0);
+  editText(console, field(InputKind::Text, 10), std::span<char>(memory.data(), 4), editing, 0);
   EXPECT_EQ(std::string(memory.data(), 8), std::string("zzz\0zzzz", 8));
 
   // No room at all: nothing is written, the key still comes back.
   backend.type("q").key(key::Tab);
-  EXPECT_TRUE(editText(console, field(InputKind::Text, 10), std::span<char>(), 0).isKey(key::Tab));
+  EXPECT_TRUE(editText(console, field(InputKind::Text, 10), std::span<char>(), editing, 0).isKey(key::Tab));
 }
 
 TEST_F(LineEditorTest, NumbersAreEditedAsTheirDigitsAndZeroIsBlank) {
@@ -190,6 +228,7 @@ TEST_F(LineEditorTest, NumbersAreEditedAsTheirDigitsAndZeroIsBlank) {
     std::vector<int> keys;
     int stored;
     std::string_view shown;
+    bool refused = false;  // the value was refused and left in the field
   };
   const Case cases[] = {
       {0, {}, 0, "     "},
@@ -198,30 +237,32 @@ TEST_F(LineEditorTest, NumbersAreEditedAsTheirDigitsAndZeroIsBlank) {
       {1234, {key::Del, key::Del, key::Del, key::Del}, 0, "     "},
       {29999, {}, 29999, "29999"},
       {7, {'x', ' ', '8'}, 87, "87   "},
+      {1, {'1'}, 1, "1    ", true},        // a refused 1 and a 1 typed anew: 1, never 11
+      {123, {'x', '4'}, 4, "4    ", true},  // a key the field refuses leaves it waiting
   };
   for (const Case& c : cases) {
-    console.setInsertMode(true);
     for (const int k : c.keys) backend.key(k);
     backend.key(key::Enter);
     int value = c.value;
-    editNumber(console, field(InputKind::Digits, 5), value, 0);
+    EditState state{EditMode::Insert, c.refused};
+    editNumber(console, field(InputKind::Digits, 5), value, state, 0);
     EXPECT_EQ(value, c.stored) << c.value;
     EXPECT_EQ(shown(5), c.shown) << c.value;
   }
 }
 
 TEST_F(LineEditorTest, ABirthYearOvertypedFromItsThirdDigit) {
-  console.setInsertMode(false);
   backend.type("85").key(key::Enter);
   int year = 1990;
-  editNumber(console, field(InputKind::Digits, 4), year, 2);
+  EditState overwrite{EditMode::Overwrite};
+  editNumber(console, field(InputKind::Digits, 4), year, overwrite, 2);
   EXPECT_EQ(year, 1985);
 }
 
 TEST_F(LineEditorTest, LongNumbersSaturateInsteadOfWrapping) {
   backend.type("99999999999").key(key::Enter);
   int value = 0;
-  editNumber(console, field(InputKind::Digits, 12), value, 0);
+  editNumber(console, field(InputKind::Digits, 12), value, editing, 0);
   EXPECT_EQ(value, 2147483647);
 }
 

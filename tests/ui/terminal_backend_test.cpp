@@ -536,8 +536,9 @@ TEST(TerminalBackend, StrgCAfterAStrayByteEndsTheReadLoop) {
 using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// A key or click typed while the program waits (a tone, a pause) keeps the
-// moment its bytes came in, not the moment the program read it.
+// A key or click typed while the program waits (a tone after a tone, a
+// pause) keeps the moment its bytes came in, not the moment the program
+// read it.
 TEST(TerminalBackend, InputDuringAWaitKeepsItsArrival) {
   struct Case {
     const char* name;
@@ -546,7 +547,6 @@ TEST(TerminalBackend, InputDuringAWaitKeepsItsArrival) {
     Event::Type type;
   };
   const Case cases[] = {
-      {"key during a tone", "x", [](Console& c) { c.tone(150, 300); }, Event::Type::Key},
       {"key during a pause", "x", [](Console& c) { c.pause(300); }, Event::Type::Key},
       {"click during a pause", x10(0, 5, 6), [](Console& c) { c.pause(300); }, Event::Type::Click},
   };
@@ -607,14 +607,52 @@ TEST(TerminalBackend, ALoneEscapeKeepsItsArrival) {
   EXPECT_GE(read - e.arrival, milliseconds(kEscapeDelayMs - 1)) << "the delay that tells ESC from Alt";
 }
 
-TEST(TerminalBackend, ToneRingsTheBell) {
+// Each tone rings the bell at once; its length keeps only the next tone
+// apart from it, so a tone never holds up the program, and a key waiting or
+// typed meanwhile ends even that wait (keeping the moment it came).
+TEST(TerminalBackend, TonesRingTheBellAndNeverHoldUpAKey) {
   TerminalOnPty t("tmux-256color");
   ASSERT_TRUE(t.backend) << t.error;
+  Console console(*t.backend);
   t.pty.takeOutput();
-  const auto start = std::chrono::steady_clock::now();
-  t.backend->tone(150, 75);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(70));
+  Clock::time_point start = Clock::now();
+  console.tone(150, 1000);
+  EXPECT_LT(Clock::now() - start, milliseconds(500)) << "the first tone waits for nothing";
   EXPECT_EQ(t.pty.takeOutput(), "\a");
+
+  // Nothing typed: the next tone follows once the first has sounded.
+  start = Clock::now();
+  console.tone(150, 75);
+  console.tone(150, 75);
+  EXPECT_GE(Clock::now() - start, milliseconds(70));
+  EXPECT_EQ(t.pty.takeOutput(), "\a\a");
+
+  // A key waiting: the next tone rings at once.
+  t.pty.type("x");
+  std::this_thread::sleep_for(milliseconds(20));
+  start = Clock::now();
+  console.tone(150, 1000);
+  console.tone(150, 1000);
+  EXPECT_LT(Clock::now() - start, milliseconds(500));
+  EXPECT_EQ(t.pty.takeOutput(), "\a\a");
+  EXPECT_TRUE(console.nextEvent().isKey('x'));
+
+  // A key typed while a tone still sounds ends the wait when it comes.
+  start = Clock::now();
+  Clock::time_point typed;
+  std::thread typist([&] {
+    std::this_thread::sleep_for(milliseconds(100));
+    typed = Clock::now();
+    t.pty.type("y");
+  });
+  console.tone(150, 1000);
+  const Clock::time_point rung = Clock::now();
+  typist.join();
+  EXPECT_LT(rung - start, milliseconds(900)) << "cut short by the key";
+  const Event e = console.nextEvent();
+  EXPECT_TRUE(e.isKey('y'));
+  EXPECT_GE(e.arrival, typed);
+  EXPECT_LE(e.arrival, rung);
 }
 
 TEST(TerminalBackend, ResumeRedrawsTheWholeScreen) {
