@@ -22,7 +22,7 @@ std::filesystem::path hostDirectory(platform::FileSystem& files, std::string_vie
   if (typed.empty()) return ".";
   const std::filesystem::path asTyped{std::string(typed)};
   if (isDirectory(files, asTyped)) return asTyped;
-  const platform::MappedPath mapped = platform::mapDosPath(cp437::fromUtf8(typed));
+  const platform::MappedPath mapped = platform::mapDosPath(files, cp437::fromUtf8(typed));
   return mapped.ok ? mapped.host : asTyped;
 }
 
@@ -38,7 +38,7 @@ ExportWrite WriteExportToDirectory(platform::FileSystem& files, ExportKind kind,
     return outcome;
   }
   const std::string name = std::string(text(store.header.DATEI)) + std::string(ExportKindOf(kind).extension);
-  const platform::MappedPath file = platform::mapDosPath(name, dir);
+  const platform::MappedPath file = platform::mapDosPath(files, name, dir);
   outcome.target = file.ok ? file.host : dir / name;
 
   const std::optional<ExportFile> bytes = ExportBytes(kind, store, today);

@@ -79,7 +79,7 @@ std::string shown(const std::filesystem::path& path) { return path.string(); }
 std::filesystem::path hostEventFile(platform::FileSystem& files, std::string_view typed) {
   const std::filesystem::path asTyped{std::string(typed)};
   if (files.inspect(asTyped).kind == platform::EntryKind::Regular) return asTyped;
-  const platform::MappedPath mapped = platform::mapDosPath(cp437::fromUtf8(typed));
+  const platform::MappedPath mapped = platform::mapDosPath(files, cp437::fromUtf8(typed));
   return mapped.ok ? mapped.host : asTyped;
 }
 
