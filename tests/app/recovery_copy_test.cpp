@@ -32,7 +32,15 @@ TEST(RecoveryCopy, WritesTheLatestStateAndOnlyWhenItChanged) {
   store->count = 1;
   store->record(1).STNR = 7;
   copy->update(*store, times);
-  copy->update(*store, times);  // nothing changed: no second write
+  copy->flush();
+  EXPECT_EQ(fileBytes(copy->file()), encodeRecoveryImage(*store, times));
+  // Nothing changed: no second write (the copy, taken away, is not made again).
+  fs::remove(copy->file());
+  copy->update(*store, times);
+  copy->flush();
+  EXPECT_FALSE(fs::exists(copy->file()));
+  store->record(1).STNR = 8;
+  copy->update(*store, times);
   copy->flush();
   EXPECT_EQ(fileBytes(copy->file()), encodeRecoveryImage(*store, times));
 
