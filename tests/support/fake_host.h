@@ -21,6 +21,7 @@
 #include "platform/disk.h"
 #include "platform/faulty_file_system.h"
 #include "platform/host_file_system.h"
+#include "platform/memory_file_system.h"
 #include "platform/host.h"
 #include "platform/printer_port.h"
 
@@ -93,11 +94,13 @@ class RecordingShell : public platform::CommandProcessor {
 };
 
 // Every host service as a fake, wired into one platform::Host. The files
-// are the host's own (a test works in a TempWorkDir), behind the faults this
-// instance is handed: `files.inject({FileStep::Write, EIO})`. The race
-// clock keeps no state file.
+// are the host's own (a test works in a TempWorkDir), or with `inMemory`
+// the in-memory tree `memoryFiles`, behind the faults this instance is
+// handed: `files.inject({FileStep::Write, EIO})`. The race clock keeps no
+// state file.
 struct FakeHost {
-  FakeHost() = default;
+  explicit FakeHost(bool inMemory = false)
+      : files(inMemory ? static_cast<platform::FileSystem&>(memoryFiles) : hostFiles) {}
   FakeHost(const FakeHost&) = delete;
   FakeHost& operator=(const FakeHost&) = delete;
 
@@ -105,7 +108,8 @@ struct FakeHost {
 
   FixedHostClock hostClock;
   platform::HostFileSystem hostFiles;
-  platform::FaultyFileSystem files{hostFiles};
+  platform::MemoryTree memoryFiles;
+  platform::FaultyFileSystem files;
   platform::RaceClock clock{hostClock, files, {}};
   platform::DeviceErrors errors;
   FakeDisk disk;

@@ -22,11 +22,14 @@ const FixedHostClock& startedAt(FixedHostClock& host, const std::optional<platfo
 TestProgram::TestProgram(TestProgramOptions options)
     : backend(options.colourDisplay, options.keepFrames),
       console(backend),
+      fake(options.filesInMemory),
       clock(startedAt(fake.hostClock, options.hostTime), fake.files,
             options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
       host{clock, fake.errors, fake.disk, fake.files, fake.printer, fake.shell},
       program_(std::make_unique<Program>(console, host)) {
   program_->commands = ProgramCommands();
+  filesInMemory_ = options.filesInMemory;
+  if (filesInMemory_) fake.memoryFiles.makeDirectories(dir.path(), 0755);
   if (options.settingsFile) writeSettingsFile(Settings{});
   // One steady clock for the keys' arrival and the race clock read for them.
   backend.useClock([this] { return fake.hostClock.steadyNow(); },
@@ -42,7 +45,12 @@ TestProgram::~TestProgram() {
 
 void TestProgram::writeSettingsFile(const Settings& settings) {
   const auto bytes = encodeSettings(settings);
-  dir.writeFile("ZRK.INI", std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  if (filesInMemory_) {
+    fake.memoryFiles.put(dir.path() / "ZRK.INI", file);
+  } else {
+    dir.writeFile("ZRK.INI", file);
+  }
 }
 
 void TestProgram::startUp(std::vector<std::string_view> arguments) { Startup(*program_, arguments); }

@@ -29,6 +29,9 @@ struct TestProgramOptions {
   bool clockStateFile = false;
   // The backend keeps every frame (for everShown and keptFrames).
   bool keepFrames = false;
+  // The program's files are in memory (fake.memoryFiles, the working
+  // directory made there), not on the disk.
+  bool filesInMemory = false;
   // The host's local time when the program starts (else the fake's own): the
   // race clock is anchored to it then.
   std::optional<platform::DateTime> hostTime = std::nullopt;
@@ -95,6 +98,7 @@ class TestProgram {
 
  private:
   std::unique_ptr<Program> program_;
+  bool filesInMemory_ = false;
   bool ranOutInDialog_ = false;
   bool runOutInDialogExpected_ = false;
 };
