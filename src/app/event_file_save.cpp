@@ -44,6 +44,10 @@ int questionForUnnamed(int question) {
 }  // namespace
 
 bool MayDiscardEvent(Program& program, int question) {
+  // A quit after a save that failed says so: the quit then keeps the
+  // recovery copy.
+  if (question == ask::Quit && program.eventNotOnDisk && !program.settings.autoSave)
+    return AskYesNo(program.messages(), ask::QuitNotSaved);
   // An event without a name has no file to be saved into: ask instead, so
   // that it can still be cleared or the program left.
   if (!program.settings.autoSave) return AskYesNo(program.messages(), question);
@@ -54,6 +58,7 @@ bool MayDiscardEvent(Program& program, int question) {
 bool SaveEventFile(Program& program) {
   const MessageContext context = program.messages();
   EventStore& store = program.store;
+  program.eventNotOnDisk = true;
   // Without a name the file would be ".ZRK", which no dialog lists.
   if (isEmpty(store.header.DATEI)) {
     MessageBox(context, msg::EventNotSaved);
@@ -65,6 +70,7 @@ bool SaveEventFile(Program& program) {
   setText(program.settings.lastFileName, text(store.header.DATEI));
   setText(program.settings.lastSaveDirectory, store.workingDirectory);
   TakeCriticalError(context);
+  program.eventNotOnDisk = written != FileWritten::Saved;
   return written == FileWritten::Saved;
 }
 

@@ -121,8 +121,11 @@ bool SaveCommand(Program& program) {
     const MessageContext context = program.messages();
     switch (CheckTargetFile(EventFilePath(store.workingDirectory, text(store.header.DATEI)),
                             eventFileSpaceEstimate(store.count), context, program.host)) {
-      case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
-      case CheckResult::DeviceError: return false;
+      case CheckResult::NoSpace:
+        program.eventNotOnDisk = true;
+        MessageBox(context, msg::NoSpace);
+        return false;
+      case CheckResult::DeviceError: program.eventNotOnDisk = true; return false;
       case CheckResult::Ok:
       case CheckResult::Exists: return SaveEventFile(program);
     }

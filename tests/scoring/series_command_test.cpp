@@ -10,6 +10,7 @@
 #include "core/event_file.h"
 #include "core/file_bytes.h"
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
 #include "scoring/event_files.h"
 #include "scoring/scoring_commands.h"
 #include "shell/recovery_offer.h"
@@ -94,11 +95,11 @@ TEST(SeriesCommand, TheRecoveryCopyHoldsTheSeries) {
   ASSERT_EQ(copy.status, FileRead::Ok);
   auto restored = std::make_unique<EventStore>();
   TimeList times;
-  ASSERT_EQ(decodeRecoveryImage(copy.bytes, *restored, times), RecoveryRead::Ok);
+  ASSERT_EQ(decodeRecoveryCopy(copy.bytes, *restored, times), RecoveryRead::Ok);
   EXPECT_EQ(text(restored->header.DATEI), "96SERIE");
   EXPECT_EQ(encodeEventFile(*restored), encodeEventFile(s.t->store));
   EXPECT_EQ(restored->record(1).STNR, 9);
-  RemoveRecoveryCopy(s.t.program());
+  EndRecoveryCopy(s.t.program());
 }
 
 }  // namespace
