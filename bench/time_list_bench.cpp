@@ -22,7 +22,7 @@ void captureLoop(benchmark::State& state, bool printerReady, bool recoveryCopy =
   zrk::Program& program = t.program();
   // The recovery copy is brought up to date while the program waits for
   // input, not on the key's path: with it on, the capture runs the same code.
-  if (recoveryCopy) program.recovery = zrk::RecoveryCopy::open(t.dir.path() / "recovery");
+  if (recoveryCopy) program.recovery = zrk::RecoveryCopy::open(program.host.files, t.dir.path() / "recovery");
   program.settings.stopwatchMode = 3;
   // The tone is the terminal's bell and a wait, no CPU; the headless backend
   // would only keep a record of each.
@@ -62,7 +62,7 @@ BENCHMARK(BM_CaptureTimeWithTheRecoveryCopy)->Unit(benchmark::kMicrosecond);
 void BM_RecoveryCopyAfterABurst(benchmark::State& state) {
   TestProgram t;
   zrk::Program& program = t.program();
-  program.recovery = zrk::RecoveryCopy::open(t.dir.path() / "recovery");
+  program.recovery = zrk::RecoveryCopy::open(program.host.files, t.dir.path() / "recovery");
   for (int k = 1; k <= zrk::kMaxRecords; ++k) t.addRecord(k, "Teilnehmer");
   for (int i = 0; i < 500; ++i) zrk::appendTime(program.timeList, "12:34,56");
   zrk::Program& p = program;

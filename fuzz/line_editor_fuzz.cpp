@@ -147,7 +147,7 @@ int startColumnFrom(FuzzedDataProvider& input) {
   return input.ConsumeBool() ? input.ConsumeIntegral<int>() : input.ConsumeIntegralInRange(-2, kColumns + 2);
 }
 
-void editOneText(FuzzedDataProvider& input, Console& console, const Field& field) {
+void editOneText(FuzzedDataProvider& input, Console& console, const Field& field, EditState& state) {
   bool clean = false;
   std::vector<char> slot = slotFrom(input, field.kind, clean);
   const std::vector<char> original = slot;
@@ -155,7 +155,7 @@ void editOneText(FuzzedDataProvider& input, Console& console, const Field& field
   const Screen before = console.screen();
   int endOffset = INT_MIN;
 
-  const Event event = editText(console, field, slot, startColumn, &endOffset);
+  const Event event = editText(console, field, slot, state, startColumn, &endOffset);
 
   const std::size_t capacity =
       slot.empty() ? 0 : std::min(static_cast<std::size_t>(std::max(field.width, 0)), slot.size() - 1);
@@ -174,13 +174,13 @@ void editOneText(FuzzedDataProvider& input, Console& console, const Field& field
   followMouse(input, console, event);
 }
 
-void editOneNumber(FuzzedDataProvider& input, Console& console, Field field) {
+void editOneNumber(FuzzedDataProvider& input, Console& console, Field field, EditState& state) {
   field.kind = InputKind::Digits;
   int value = input.ConsumeIntegral<int>();
   const Screen before = console.screen();
   int endOffset = INT_MIN;
 
-  const Event event = editNumber(console, field, value, startColumnFrom(input), &endOffset);
+  const Event event = editNumber(console, field, value, state, startColumnFrom(input), &endOffset);
 
   const int digits = std::min(std::max(field.width, 0), 10);
   require(value >= 0);
@@ -202,7 +202,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   HeadlessBackend backend(input.ConsumeBool());
   buildScript(input, backend);
   Console console(backend);
-  console.setInsertMode(input.ConsumeBool());
+  // One state for all fields, as a dialog whose Ins mode carries over.
+  EditState state{.mode = input.ConsumeBool() ? EditMode::Insert : EditMode::Overwrite,
+                  .replaceOnType = input.ConsumeBool()};
   ZoneSet zones;
   zones.add(1, Rect{0, 0, 39, 12}).add(2, Rect{30, 10, 79, 24});
   console.pushZones(zones);
@@ -210,9 +212,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (int i = 0; i < kMostFields && !console.inputEnded() && input.remaining_bytes() > 0; ++i) {
     const Field field = fieldFrom(input, input.PickValueInArray(kKinds));
     if (input.ConsumeIntegralInRange(0, 3) == 0)
-      editOneNumber(input, console, field);
+      editOneNumber(input, console, field, state);
     else
-      editOneText(input, console, field);
+      editOneText(input, console, field, state);
   }
   return 0;
 }

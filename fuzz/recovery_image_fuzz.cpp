@@ -1,6 +1,8 @@
 // The recovery copy's reader on arbitrary bytes: a damaged copy changes
 // nothing; a copy it takes leaves every value in range, and written again it
-// reads back the same.
+// reads back the same. The first byte chooses what the rest is: a whole
+// copy as it stands on disk, or a journal behind a small image of a race,
+// so that the journal's reader is reached as often as the image's.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,10 +12,31 @@
 
 #include "core/event_file.h"
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
 #include "fuzz_check.h"
 
+namespace {
+
+using namespace zrk;
+
+// A race of two entrants and three times, as the image of a copy.
+const std::vector<std::uint8_t>& smallImage() {
+  static const std::vector<std::uint8_t> image = [] {
+    auto store = std::make_unique<EventStore>();
+    store->count = 2;
+    store->record(1).STNR = 1;
+    store->record(2).STNR = 2;
+    setText(store->header.DATEI, "95LAUF");
+    TimeList times;
+    for (int i = 0; i < 3; ++i) appendTime(times, "0:10:00");
+    return encodeRecoveryImage(*store, times);
+  }();
+  return image;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using namespace zrk;
   using fuzz::require;
   static auto store = std::make_unique<EventStore>();
   static auto again = std::make_unique<EventStore>();
@@ -23,7 +46,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   TimeList times;
   appendTime(times, "1:00");
 
-  if (decodeRecoveryImage(std::span<const std::uint8_t>(data, size), *store, times) == RecoveryRead::Damaged) {
+  std::vector<std::uint8_t> copy;
+  if (size > 0 && (data[0] & 1) != 0) copy = smallImage();
+  if (size > 0) copy.insert(copy.end(), data + 1, data + size);
+
+  JournalReplay replay;
+  if (replayRecoveryCopy(copy, replay) == ReplayResult::Ok) {
+    require(replay.image.size() <= kRecoveryImageMaxSize);
+    require(recoveryImageLength(replay.image) > 0 || replay.image.empty());
+  }
+  if (decodeRecoveryCopy(copy, *store, times) == RecoveryRead::Damaged) {
     require(store->count == 2 && text(store->header.DATEI) == "BLEIBT" && times.timeListCount == 1);
     return 0;
   }
@@ -37,7 +69,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::uint8_t> image = encodeRecoveryImage(*store, times);
   TimeList timesAgain;
   *again = EventStore{};
-  require(decodeRecoveryImage(image, *again, timesAgain) == RecoveryRead::Ok);
+  require(decodeRecoveryCopy(image, *again, timesAgain) == RecoveryRead::Ok);
   require(encodeRecoveryImage(*again, timesAgain) == image);
+  // The journal the writer would append for the change back to the small
+  // image replays to it exactly.
+  const std::vector<std::uint8_t> entry = encodeJournalEntry(image, smallImage(), 1);
+  if (!entry.empty()) {
+    std::vector<std::uint8_t> journalled = image;
+    journalled.insert(journalled.end(), entry.begin(), entry.end());
+    require(replayRecoveryCopy(journalled, replay) == ReplayResult::Ok && replay.image == smallImage());
+  }
   return 0;
 }

@@ -123,9 +123,9 @@ ui::Event Dialog::editFocused() {
   editing_.replaceOnType = replaceOnType_[f];
   ui::Event ended;
   if (auto* text = std::get_if<std::span<char>>(&value))
-    ended = ui::editText(console_, field, *text, editing_, start);
+    ended = ui::editText(console_, field, *text, editing_, start, &endColumn_);
   else if (auto* number = std::get_if<Number>(&value))
-    ended = ui::editNumber(console_, field, *number->value, editing_, start);
+    ended = ui::editNumber(console_, field, *number->value, editing_, start, &endColumn_);
   else
     ended = console_.nextEvent();
   replaceOnType_[f] = editing_.replaceOnType;

@@ -185,6 +185,8 @@ class Dialog {
   bool closed() const { return done_; }
 
   int focus() const { return active_; }
+  // Where the cursor stood in the focused field when its last edit ended.
+  int cursorColumn() const { return endColumn_; }
   // The input the loop acts on now (its moment: when it arrived).
   const ui::Event& event() const { return event_; }
   // Moves the focus to field f; the edit starts at startColumn within it.
@@ -229,6 +231,7 @@ class Dialog {
   ui::Event event_;
   int active_ = 0;
   int startColumn_ = 0;
+  int endColumn_ = 0;
   int entered_ = -1;  // the field whose edit mode was last applied
   bool open_ = false;
   bool done_ = false;

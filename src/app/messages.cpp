@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 #include "app/colour_scheme.h"
 #include "base/cp437.h"
@@ -11,10 +12,13 @@
 namespace zrk {
 namespace {
 
-// Lines 2..6 of a box; an empty text leaves its row blank.
+// Lines 2..6 of a box; an empty text leaves its row blank. A message shown
+// with a detail keeps lines detailFrom .. detailFrom + detailLines - 1 for it.
 struct Entry {
   int number;
   std::array<std::string_view, 5> lines;
+  int detailFrom = 0;
+  int detailLines = 0;
 };
 
 constexpr Entry kMessages[] = {
@@ -102,6 +106,8 @@ constexpr Entry kMessages[] = {
     {63, {"Die Rennuhr konnte nicht gesichert"_cp, "werden! Nach einem Neustart stimmt sie"_cp,
           "nicht mehr."_cp}},
     {64, {"Der Befehlsprozessor konnte nicht"_cp, "gestartet werden!"_cp}},
+    {65, {"Die Sicherungskopie kann nicht in das"_cp, "Verzeichnis"_cp, {}, {}, "geschrieben werden!"_cp}, 4, 2},
+    {66, {"Die Meldungen sind nicht gespeichert."_cp, "Die Sicherungskopie bleibt erhalten:"_cp}, 4, 3},
 };
 constexpr Entry kDefaultMessage = {-1, {"Unbekannter Fehler!"_cp}};
 
@@ -139,6 +145,8 @@ constexpr Entry kQuestions[] = {
           "unter einem Dateinamen gesichert!"_cp}},
     {22, {"Serienwertung durchführen?"_cp, {}, "ACHTUNG: Die Meldungen wurden noch nicht"_cp,
           "unter einem Dateinamen gesichert!"_cp}},
+    {23, {"Beenden von ZielbogenRangKontor?"_cp, {}, "ACHTUNG: Die Meldungen konnten nicht"_cp,
+          "gespeichert werden!"_cp}},
 };
 constexpr Entry kDefaultQuestion = {-1, {"Na nu -> klicken Sie < Abbruch > o. <ESC>"_cp}};
 
@@ -154,6 +162,8 @@ std::string_view lineOf(const Entry& entry, int line) {
 }
 
 constexpr ui::Rect kBox{20, 7, 65, 17};
+constexpr int kTextColumn = 23;
+constexpr std::size_t kTextWidth = 41;
 constexpr ui::Attr kPressedButton = 112;  // black on light grey
 constexpr int kButtonColumn = 23;
 constexpr int kMessageButtonRow = 15;
@@ -162,7 +172,20 @@ constexpr int kCancelColumn = kButtonColumn + button::kCancelOffset;
 
 void openBox(ui::Console& console, const Entry& entry, ui::Attr colour) {
   console.openWindow(kBox, ui::FrameStyle::DoubleHorizontal, colour, colour);
-  for (int line = 2; line <= 6; ++line) console.write(23, 7 + line, lineOf(entry, line), colour);
+  for (int line = 2; line <= 6; ++line) console.write(kTextColumn, 7 + line, lineOf(entry, line), colour);
+}
+
+// The detail broken onto the entry's detail lines; what does not fit is
+// cut off at the front, where a path holds what matters least.
+void writeDetail(ui::Console& console, const Entry& entry, std::string_view utf8, ui::Attr colour) {
+  const std::size_t room = kTextWidth * static_cast<std::size_t>(entry.detailLines);
+  std::string detail = cp437::fromUtf8(utf8);
+  if (detail.size() > room) detail = "..." + detail.substr(detail.size() - (room - 3));
+  for (int k = 0; k < entry.detailLines && !detail.empty(); ++k) {
+    const std::size_t from = kTextWidth * static_cast<std::size_t>(k);
+    if (from >= detail.size()) break;
+    console.write(kTextColumn, 7 + entry.detailFrom + k, std::string_view(detail).substr(from, kTextWidth), colour);
+  }
 }
 
 }  // namespace
@@ -176,16 +199,25 @@ std::string_view messageLine(int number, int line) {
   return lineOf(lookup(kMessages, kDefaultMessage, number), line);
 }
 
+bool isMessageDetailLine(int number, int line) {
+  const Entry& entry = lookup(kMessages, kDefaultMessage, number);
+  return line >= entry.detailFrom && line < entry.detailFrom + entry.detailLines;
+}
+
 std::string_view questionLine(int number, int line) {
   return lineOf(lookup(kQuestions, kDefaultQuestion, number), line);
 }
 
-void MessageBox(const MessageContext& context, int number) {
+void MessageBox(const MessageContext& context, int number) { MessageBox(context, number, {}); }
+
+void MessageBox(const MessageContext& context, int number, std::string_view detail) {
   ui::Console& console = context.console;
   const bool colour = console.colourDisplay();
   const ui::Attr boxColour = dataScheme(context.settings.dataScheme).messageBox.on(colour);
   if (context.settings.beepOn) console.tone(150, 75);
-  openBox(console, lookup(kMessages, kDefaultMessage, number), boxColour);
+  const Entry& entry = lookup(kMessages, kDefaultMessage, number);
+  openBox(console, entry, boxColour);
+  writeDetail(console, entry, detail, boxColour);
   console.write(kButtonColumn, kMessageButtonRow, button::kOk, boxColour);
   constexpr int kInside = 0;
   console.pushZones(ui::ZoneSet().add(kInside, {21, 8, 64, 16}));

@@ -38,7 +38,7 @@ enum Message : int {
   TimeLimit = 54, NoIdenticalParticipants = 55, AgeClassFileBad = 56, ArchiveNeedsUnplaced = 57,
   ArchiveMissing = 58, AgeClassNameLetter = 59, AgeRangeInvalid = 60, TimeNumberTooHigh = 61,
   ReassignNeedsPlacedFile = 62,
-  ClockNotSaved = 63, ShellNotStarted = 64,
+  ClockNotSaved = 63, ShellNotStarted = 64, RecoveryCopyNotWritten = 65, RecoveryCopyKept = 66,
 };
 }  // namespace msg
 
@@ -48,13 +48,17 @@ enum Question : int {
   StartStopwatch = 6, UndoAllPlacing = 7, NextPage = 8, CondensedPrint = 9, DeletePlaced = 10,
   EmergencyExit = 11, PrintMensTeams = 12, PrintWomensTeams = 13, DeleteTemplate = 14,
   InsertPlaceholder = 15, DeleteTime = 16, ReassignTimes = 17, QuitUnnamed = 18, RestoreRecoveryCopy = 19,
-  ClearStoreUnnamed = 20, ClearAndOpenUnnamed = 21, SeriesScoringUnnamed = 22,
+  ClearStoreUnnamed = 20, ClearAndOpenUnnamed = 21, SeriesScoringUnnamed = 22, QuitNotSaved = 23,
 };
 }  // namespace ask
 
 // Shows message n with "<  OK  >" and waits for ENTER, ESC, Strg_C or a
 // click inside the box. Beeps first when beepOn is set.
 void MessageBox(const MessageContext& context, int number);
+// Shows message n with `detail` (a file or directory name, UTF-8 as the
+// host gives it) on the lines the message keeps for it; a name longer than
+// those lines shows its end, after "...".
+void MessageBox(const MessageContext& context, int number, std::string_view detail);
 // Shows question n; true for OK, false for Abbruch. Strg_C is ignored.
 bool AskYesNo(const MessageContext& context, int number);
 // Shows the message of a pending critical error once and returns true; false
@@ -100,6 +104,8 @@ void ShowPressedButton(ui::Console& console, int col, int row, std::string_view 
 // The catalogues: the text of line k (2..6) of a message or question, empty
 // when that line is blank. Unknown numbers give the default texts.
 std::string_view messageLine(int number, int line);
+// Whether line k of message n is kept for the detail it is shown with.
+bool isMessageDetailLine(int number, int line);
 std::string_view questionLine(int number, int line);
 
 }  // namespace zrk

@@ -9,6 +9,7 @@ namespace zrk {
 
 void NewEvent(Program& program) {
   ResetEventStore(program.store, program.settings, program.currentYear);
+  program.eventNotOnDisk = false;
   program.registration = RegistrationState{};
   GreyForNewEvent(program);
   program.menu.draw();  // greyed titles show at once

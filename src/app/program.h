@@ -43,10 +43,17 @@ struct Program {
   RegistrationState registration;
   FinishState finish;
   PrintingState printing;
+  MergeState merge;
 
   platform::DateTime statusDate;  // the date the status line shows
   int currentYear = 1980;         // year of the program's date, for age classes
   bool quitRequested = false;
+  // The last save of the event failed: what is in memory is not on disk, so
+  // a quit says so and keeps the recovery copy.
+  bool eventNotOnDisk = false;
+  // The command loop waits for the next command on the main screen: a box
+  // may be shown between two commands without taking a key from a dialog.
+  bool waitingForCommand = false;
 
   MessageContext messages() { return {console, settings, host.errors}; }
   bool colourDisplay() const { return console.colourDisplay(); }

@@ -7,9 +7,12 @@
 #include <string>
 
 #include "base/text_slot.h"
+#include "core/merge_template.h"
 #include "core/printer_profile.h"
 
 namespace zrk {
+
+struct Program;
 
 struct RegistrationState {
   // DATEI before its last change: the title dialog does not ask before
@@ -28,6 +31,13 @@ struct PrintingState {
   // leaves it as it is unless the profile was edited since.
   bool profileUnread = false;
   int setupCommand = 1;  // the command the printer set-up opens on
+  // What carries the index card on before its form feed (the merge template
+  // tied to the card); true when it ended the card itself. Wired at start-up.
+  bool (*continueIndexCard)(Program&) = nullptr;
+};
+
+struct MergeState {
+  MergeTemplate tmpl;  // the one template in memory, of the slot it names
 };
 
 }  // namespace zrk

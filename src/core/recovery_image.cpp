@@ -7,18 +7,12 @@
 #include "core/event_file.h"
 
 namespace zrk {
-namespace {
-
-constexpr std::size_t kMaxDirectoryLength = 255;
-
-}  // namespace
-
 std::vector<std::uint8_t> encodeRecoveryImage(const EventStore& store, const TimeList& times) {
   std::vector<std::uint8_t> out;
   ByteWriter w(out);
   for (const char c : kRecoveryMark) w.u8(static_cast<std::uint8_t>(c));
   const std::string_view directory =
-      std::string_view(store.workingDirectory).substr(0, kMaxDirectoryLength);
+      std::string_view(store.workingDirectory).substr(0, kRecoveryDirectoryMaxLength);
   w.u16(static_cast<std::uint16_t>(directory.size()));
   for (const char c : directory) w.u8(static_cast<std::uint8_t>(c));
   w.slot(store.header.DATEI);
@@ -39,7 +33,7 @@ RecoveryRead decodeRecoveryImage(std::span<const std::uint8_t> bytes, EventStore
   if (mark.empty() || !std::equal(mark.begin(), mark.end(), kRecoveryMark.begin())) return RecoveryRead::Damaged;
 
   std::uint16_t directoryLength = 0;
-  if (!in.u16(directoryLength) || directoryLength > kMaxDirectoryLength) return RecoveryRead::Damaged;
+  if (!in.u16(directoryLength) || directoryLength > kRecoveryDirectoryMaxLength) return RecoveryRead::Damaged;
   const std::span<const std::uint8_t> directory = in.take(directoryLength);
   if (directory.size() != directoryLength) return RecoveryRead::Damaged;
 

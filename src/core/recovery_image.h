@@ -14,21 +14,28 @@
 //   +135  E  the event file's layout
 //   +..   4  length T of the times list image, u32
 //   +..   T  ZRK.LST's layout
-// The copy is written whole or not at all, so anything else than exactly
+// An image is written whole or not at all, so anything else than exactly
 // this (a wrong mark, a length out of range, an image its reader does not
-// take whole, bytes left over) is a damaged copy and restores nothing.
+// take whole, bytes left over) is a damaged image and restores nothing. The
+// copy on disk is such an image with a journal of later changes behind it
+// (recovery_journal.h).
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 #include <vector>
 
+#include "core/event_file.h"
 #include "core/event_store.h"
 #include "core/time_list.h"
 
 namespace zrk {
 
 inline constexpr std::string_view kRecoveryMark = "ZRKCOPY1";
+inline constexpr std::size_t kRecoveryDirectoryMaxLength = 255;
+inline constexpr std::size_t kRecoveryImageMaxSize =
+    8 + 2 + kRecoveryDirectoryMaxLength + 9 + 2 + 120 + 4 + kEventFileMaxSize + 4 + kTimeListFileMaxSize;
 
 std::vector<std::uint8_t> encodeRecoveryImage(const EventStore& store, const TimeList& times);
 

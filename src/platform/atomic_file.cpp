@@ -177,6 +177,15 @@ int AtomicFile::refusal(const fs::path& target) {
   return ::access(directoryOf(resolved).c_str(), W_OK | X_OK) == 0 ? 0 : errno;
 }
 
+std::string AtomicFile::targetOfTemporary(std::string_view name) {
+  if (name.size() < 1 + kTempMark.size() + kSuffixLength || name.front() != '.') return {};
+  const std::string_view target = name.substr(1, name.size() - 1 - kTempMark.size() - kSuffixLength);
+  if (target.empty() || !name.substr(1 + target.size()).starts_with(kTempMark)) return {};
+  const std::string_view suffix = name.substr(name.size() - kSuffixLength);
+  if (suffix.find_first_not_of(kSuffixChars) != std::string_view::npos) return {};
+  return std::string(target);
+}
+
 bool AtomicFile::discard(const fs::path& target) {
   fs::path resolved;
   // A link loop or a link to a directory leads to no file contents at all;

@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "platform/device_errors.h"
@@ -60,6 +61,10 @@ class AtomicFile {
   // True when no such contents are left (also when there was no regular
   // file); false when the old file is still there as it was.
   static bool discard(const std::filesystem::path& target);
+
+  // The name of the file a temporary file of a write was meant to replace,
+  // from the temporary file's name; empty for any other name.
+  static std::string targetOfTemporary(std::string_view name);
 
  private:
   bool fail(int err, IoDirection direction);

@@ -142,7 +142,9 @@ class FileSystem {
   // umask); 0 when it exists as a directory afterwards, else the errno.
   virtual int makeDirectories(const std::filesystem::path& directory, unsigned mode) = 0;
 
-  // An exclusive lock on a lock file (made 0600 when missing), taken without waiting.
+  // An exclusive lock on a lock file (made 0600 when missing; one that cannot
+  // be opened for writing, on a read-only file system, is locked as it is),
+  // taken without waiting.
   virtual LockResult lockFile(const std::filesystem::path& file) = 0;
   // An exclusive lock on a directory itself: nothing in it is made or changed.
   virtual LockResult lockDirectory(const std::filesystem::path& directory) = 0;

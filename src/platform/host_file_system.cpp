@@ -297,8 +297,12 @@ int HostFileSystem::makeDirectories(const fs::path& directory, unsigned mode) {
 }
 
 LockResult HostFileSystem::lockFile(const fs::path& file) {
-  // O_NONBLOCK: a named pipe under the name must not block the open.
+  // O_NONBLOCK: a named pipe under the name must not block the open. A lock
+  // file that cannot be opened for writing (a read-only file system) still
+  // takes the lock when it is there.
   Descriptor fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!fd.open() && (errno == EROFS || errno == EACCES))
+    fd = Descriptor(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW));
   if (!fd.open()) return {nullptr, errno, 0};
   struct stat st {};
   if (::fstat(fd.get(), &st) != 0) return {nullptr, errno, 0};

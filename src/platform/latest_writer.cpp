@@ -3,10 +3,7 @@
 #include <pthread.h>
 #include <signal.h>
 
-#include <system_error>
 #include <utility>
-
-#include "platform/atomic_file.h"
 
 namespace zrk::platform {
 namespace {
@@ -21,7 +18,7 @@ void blockEndingSignals() {
 
 }  // namespace
 
-LatestWriter::LatestWriter(std::filesystem::path target) : target_(std::move(target)) {
+LatestWriter::LatestWriter(Steps steps, Timing timing) : steps_(std::move(steps)), timing_(timing) {
   thread_ = std::thread([this] { run(); });
 }
 
@@ -34,11 +31,11 @@ LatestWriter::~LatestWriter() {
   thread_.join();
 }
 
-void LatestWriter::submit(std::vector<std::uint8_t> image) {
+void LatestWriter::submit(std::vector<std::uint8_t> state) {
   {
     std::lock_guard lock(mutex_);
-    if (removed_) return;
-    pending_ = std::move(image);
+    if (stopped_) return;
+    pending_ = std::move(state);
     hasPending_ = true;
   }
   wake_.notify_one();
@@ -46,15 +43,29 @@ void LatestWriter::submit(std::vector<std::uint8_t> image) {
 
 void LatestWriter::flush() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return !hasPending_ && !writing_; });
+  const long before = writes_ + failures_;
+  // Only a state that waits is hurried, never the retry of one whose write
+  // is failing right now.
+  if (hasPending_) urgent_ = true;
+  wake_.notify_one();
+  idle_.wait(lock, [&] {
+    return stopped_ || (!writing_ && (!hasPending_ || (failing_ && writes_ + failures_ > before)));
+  });
 }
 
-void LatestWriter::removeFile() {
+void LatestWriter::stop() {
   std::unique_lock lock(mutex_);
-  idle_.wait(lock, [this] { return !hasPending_ && !writing_; });
-  removed_ = true;
-  std::error_code error;
-  std::filesystem::remove(target_, error);
+  stopped_ = true;
+  hasPending_ = false;
+  pending_.clear();
+  wake_.notify_one();
+  idle_.notify_all();
+  idle_.wait(lock, [this] { return !writing_; });
+}
+
+bool LatestWriter::failing() const {
+  std::lock_guard lock(mutex_);
+  return failing_;
 }
 
 long LatestWriter::writes() const {
@@ -67,24 +78,71 @@ long LatestWriter::failures() const {
   return failures_;
 }
 
+bool LatestWriter::mayWrite(Clock::time_point now) const {
+  return !failing_ || urgent_ || now - lastAttempt_ >= timing_.retry;
+}
+
+LatestWriter::Clock::time_point LatestWriter::nextWake() const {
+  if (hasPending_) return lastAttempt_ + timing_.retry;
+  if (!settled_) return lastWrite_ + timing_.settle;
+  return Clock::time_point::max();
+}
+
 void LatestWriter::run() {
   blockEndingSignals();
   std::unique_lock lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return hasPending_ || stopping_; });
-    if (!hasPending_) return;  // stopping with nothing left to write
-    std::vector<std::uint8_t> image = std::move(pending_);
+  // One attempt at the newest state; a failed one stays pending for the
+  // retry unless a newer state came meanwhile.
+  const auto attempt = [&] {
+    std::vector<std::uint8_t> state = std::move(pending_);
     hasPending_ = false;
+    urgent_ = false;
     writing_ = true;
     lock.unlock();
-    // No DeviceErrors here: they belong to the main thread. A failed write
-    // leaves the previous copy whole; the next image tries again.
-    AtomicFile file;
-    const bool ok = file.create(target_) && file.write(std::span<const std::uint8_t>(image)) && file.commit();
+    const bool ok = steps_.write(state);
     lock.lock();
     writing_ = false;
-    ok ? ++writes_ : ++failures_;
-    if (!hasPending_) idle_.notify_all();
+    lastAttempt_ = Clock::now();
+    if (ok) {
+      ++writes_;
+      failing_ = false;
+      settled_ = false;
+      lastWrite_ = lastAttempt_;
+    } else {
+      ++failures_;
+      failing_ = true;
+      if (!hasPending_ && !stopped_) {
+        pending_ = std::move(state);
+        hasPending_ = true;
+      }
+    }
+    idle_.notify_all();
+  };
+  for (;;) {
+    if (stopped_) return;
+    if (stopping_) {
+      if (hasPending_) attempt();
+      return;
+    }
+    const Clock::time_point now = Clock::now();
+    if (hasPending_ && mayWrite(now)) {
+      attempt();
+      continue;
+    }
+    if (!hasPending_ && !settled_ && !failing_ && now - lastWrite_ >= timing_.settle) {
+      writing_ = true;
+      lock.unlock();
+      const bool ok = steps_.settle ? steps_.settle() : true;
+      lock.lock();
+      writing_ = false;
+      if (ok) settled_ = true;
+      else lastWrite_ = Clock::now();  // tried again after another pause
+      idle_.notify_all();
+      continue;
+    }
+    const Clock::time_point until = hasPending_ || !settled_ ? nextWake() : Clock::time_point::max();
+    if (until == Clock::time_point::max()) wake_.wait(lock);
+    else wake_.wait_until(lock, until);
   }
 }
 

@@ -34,9 +34,12 @@ void PrintIndexCard(Program& program) {
   if (store.current < 1 || store.current > store.count) return;
   const std::string heading = formatLine("   %s\n\r", cstr(store.header.TITEL).c_str());
   const std::string body = indexCardBody(store.record(store.current), store);
-  // The card ends with its form feed: a merge template whose criterion is
-  // KART, which would carry the card on, is not part of the program yet.
-  PrintSinglePage(program, {.busyText = "Drucke Karteikarte!"_cp, .heading = heading, .body = body, .end = "\n\r\f"});
+  // A merge template tied to the card carries it on in place of its end.
+  PrintSinglePage(program, {.busyText = "Drucke Karteikarte!"_cp,
+                            .heading = heading,
+                            .body = body,
+                            .end = "\n\r\f",
+                            .continuation = program.printing.continueIndexCard});
 }
 
 }  // namespace zrk

@@ -17,7 +17,7 @@ bool PrintSinglePage(Program& program, const SinglePage& page) {
     SendPrinterCommand(program, kBoldOffCommand);
     PrintText(program, "\n\r\n\r");
     PrintText(program, page.body);
-    PrintText(program, page.end);
+    if (!page.continuation || !page.continuation(program)) PrintText(program, page.end);
   }
   EndPrintJob(program);
   return true;

@@ -17,6 +17,9 @@ struct SinglePage {
   std::string_view heading;  // the heading line with its "\n\r"
   std::string_view body;
   std::string_view end;      // the page's end, its form feed included
+  // Called after the body; when it returns true it has written the page's
+  // end itself and `end` is left out.
+  bool (*continuation)(Program&) = nullptr;
 };
 
 // False when the printer was not ready.

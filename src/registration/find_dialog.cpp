@@ -13,6 +13,7 @@
 #include "printing/printing.h"
 #include "registration/record_search.h"
 #include "ui/keys.h"
+#include "merge/merge.h"
 
 namespace zrk {
 namespace {
@@ -117,6 +118,10 @@ void Finder::other(dialog::Dialog& d, const ui::Event& event) {
   if (event.isKey(key::alt('K')) || event.isZone(kIndexCardZone)) {
     d.console().waitForRelease();
     PrintIndexCard(program_);
+  }
+  if (event.isKey(key::CtrlD) || event.isZone(kMergeZone)) {
+    d.console().waitForRelease();
+    DirectMergePrint(program_, DirectMergeOrder::TemplateFirst);
   }
 }
 

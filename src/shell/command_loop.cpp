@@ -95,7 +95,9 @@ void Dispatch(Program& program, int code, int field, int column) {
 
 void RunCommandLoop(Program& program) {
   while (!program.quitRequested && !program.console.inputEnded()) {
+    program.waitingForCommand = true;
     const ui::AppEvent event = program.menu.nextEvent();
+    program.waitingForCommand = false;
     if (program.console.inputEnded()) break;
     switch (event.kind) {
       case ui::AppEvent::Kind::Command: Dispatch(program, event.code); break;

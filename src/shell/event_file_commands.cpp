@@ -20,30 +20,9 @@
 namespace zrk {
 namespace {
 
-constexpr std::size_t kHeadLength = 95;
-constexpr std::size_t kMaxNameLength = 12;
-constexpr std::size_t kMaxEventName = 8;
-constexpr std::size_t kMaxExtension = 3;
 constexpr std::size_t kMinArgument = 5;
 constexpr std::size_t kMaxArgument = 79;
 
-
-std::string currentEventPath(const EventStore& store) {
-  return EventFilePath(store.workingDirectory, text(store.header.DATEI));
-}
-
-// The head written before the first check: version, the four header texts,
-// count and placed. The class-rank counters and the records follow.
-FileWritten writeEventFile(Program& program, const MessageContext& context) {
-  const std::vector<std::uint8_t> image = encodeEventFile(program.store);
-  const std::string path = currentEventPath(program.store);
-  return WriteProgramFile(context, program.host,
-                          {.dosPath = path,
-                           .bytes = image,
-                           .headLength = kHeadLength,
-                           .busyText = "Speichere ZRK-Datei!"_cp,
-                           .failMessage = msg::EventNotSaved});
-}
 
 enum class Loaded { Ok, DeviceError, Rejected, Unreadable, UnreadableShown };
 
@@ -78,66 +57,6 @@ void showOpenedEvent(Program& program) {
 }
 
 }  // namespace
-
-EventPathParts SplitEventPath(std::string_view path) {
-  path = path.substr(0, path.find('\0'));
-  EventPathParts parts;
-  std::string_view name = path;
-  if (const std::size_t cut = path.find_last_of("\\/:"); cut != std::string_view::npos) {
-    parts.directory = std::string(path.substr(0, cut + 1));
-    name = path.substr(cut + 1);
-  }
-  name = name.substr(0, kMaxNameLength);
-  const std::size_t dot = name.find('.');
-  parts.name = std::string(name.substr(0, std::min(dot, kMaxEventName)));
-  if (dot != std::string_view::npos) parts.extension = std::string(name.substr(dot + 1, kMaxExtension));
-  return parts;
-}
-
-std::string EventFilePath(std::string_view directory, std::string_view name) {
-  return platform::WithSeparator(directory) + std::string(name.substr(0, name.find('\0'))) + ".ZRK";
-}
-
-namespace {
-
-// The question's own text says autoSave is off; with autoSave on, an event
-// without a name is asked about with a text that is true there.
-int questionForUnnamed(int question) {
-  switch (question) {
-    case ask::Quit: return ask::QuitUnnamed;
-    case ask::ClearStore: return ask::ClearStoreUnnamed;
-    case ask::ClearAndOpen: return ask::ClearAndOpenUnnamed;
-    case ask::SeriesScoring: return ask::SeriesScoringUnnamed;
-    default: return question;
-  }
-}
-
-}  // namespace
-
-bool MayDiscardEvent(Program& program, int question) {
-  // An event without a name has no file to be saved into: ask instead, so
-  // that it can still be cleared or the program left.
-  if (!program.settings.autoSave) return AskYesNo(program.messages(), question);
-  if (!isEmpty(program.store.header.DATEI)) return SaveEventFile(program);
-  return AskYesNo(program.messages(), questionForUnnamed(question));
-}
-
-bool SaveEventFile(Program& program) {
-  const MessageContext context = program.messages();
-  EventStore& store = program.store;
-  // Without a name the file would be ".ZRK", which no dialog lists.
-  if (isEmpty(store.header.DATEI)) {
-    MessageBox(context, msg::EventNotSaved);
-    return false;
-  }
-  const FileWritten written = writeEventFile(program, context);
-  if (written == FileWritten::NotCreated) return false;
-  ShowEventName(program);
-  setText(program.settings.lastFileName, text(store.header.DATEI));
-  setText(program.settings.lastSaveDirectory, store.workingDirectory);
-  TakeCriticalError(context);
-  return written == FileWritten::Saved;
-}
 
 bool OpenEventFile(Program& program, std::string_view directory) {
   const MessageContext context = program.messages();
@@ -200,10 +119,13 @@ bool SaveCommand(Program& program) {
   EventStore& store = program.store;
   if (store.count > 0) {
     const MessageContext context = program.messages();
-    switch (CheckTargetFile(currentEventPath(store), eventFileSpaceEstimate(store.count), context,
-                            program.host)) {
-      case CheckResult::NoSpace: MessageBox(context, msg::NoSpace); return false;
-      case CheckResult::DeviceError: return false;
+    switch (CheckTargetFile(EventFilePath(store.workingDirectory, text(store.header.DATEI)),
+                            eventFileSpaceEstimate(store.count), context, program.host)) {
+      case CheckResult::NoSpace:
+        program.eventNotOnDisk = true;
+        MessageBox(context, msg::NoSpace);
+        return false;
+      case CheckResult::DeviceError: program.eventNotOnDisk = true; return false;
       case CheckResult::Ok:
       case CheckResult::Exists: return SaveEventFile(program);
     }

@@ -10,37 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/event_file_save.h"
+#include "app/event_path.h"
+
 namespace zrk {
 
 struct Program;
-
-// A chosen path taken apart: the directory with its separator, the event
-// name (at most 8 characters) and the extension (at most 3, not used: the
-// event file is always ".ZRK").
-struct EventPathParts {
-  std::string directory;
-  std::string name;
-  std::string extension;
-};
-
-// Splits after the last "\" (or "/", or the drive's ":") into the directory
-// and a name of at most 12 characters, and that name at its first "." into
-// the event name and the extension.
-EventPathParts SplitEventPath(std::string_view path);
-// directory (with a separator appended when it lacks one) + name + ".ZRK".
-std::string EventFilePath(std::string_view directory, std::string_view name);
-
-// Writes the store to workingDirectory + DATEI + ".ZRK" through a temporary
-// file: the previous file stays as it was unless everything was written.
-// No space check and no overwrite question of its own. Shows DATEI in the
-// title line and sets lastFileName and lastSaveDirectory. True only when the
-// whole file is in place; every failure has shown its message.
-bool SaveEventFile(Program& program);
-
-// Before the store is emptied or the program left: with autoSave on and a
-// named event, saves it (true only when that worked); otherwise asks
-// `question` (true for OK).
-bool MayDiscardEvent(Program& program, int question);
 
 // Reads directory + DATEI + ".ZRK" into the (empty) store. A file that cannot
 // be opened clears DATEI (message 23 or the device error); a wrong version or

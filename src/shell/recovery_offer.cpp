@@ -2,24 +2,25 @@
 
 #include <ctime>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "app/entry_screen.h"
 #include "app/menu_states.h"
 #include "app/messages.h"
 #include "app/program.h"
-#include "app/program_file_writer.h"
 #include "app/recovery_copy.h"
-#include "core/event_file.h"
+#include "base/cp437.h"
 #include "core/file_bytes.h"
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
 #include "core/time_list.h"
 #include "finish/time_list_file.h"
-#include "base/cp437.h"
+#include "registration/title_dialog.h"
 
 namespace zrk {
 namespace {
-
-constexpr std::size_t kMaxRecoveryImage = 8 + 2 + 255 + 9 + 2 + 120 + 4 + kEventFileMaxSize + 4 + kTimeListFileMaxSize;
 
 // The host's date and time of day for the name a kept copy gets.
 std::string hostDateTime() {
@@ -31,13 +32,22 @@ std::string hostDateTime() {
   return buffer;
 }
 
+// The file name a copy brings becomes the file F8 writes: it must be a name
+// the title dialog could have made, never a path (..\OUT, C:\X, /tmp/x).
+// Another one is dropped; the race comes back without a name.
+void dropRefusedFileName(EventStore& store) {
+  const std::string_view name = text(store.header.DATEI);
+  if (RunCodeFrom(name) != name || name.size() > 8) clearText(store.header.DATEI);
+}
+
 // Takes the copy over; false (and nothing changed) when it is damaged.
 bool restore(Program& program, const LeftOverCopy& copy) {
-  const FileBytes file = readFileBytes(program.host.files, copy.file, kMaxRecoveryImage, program.host.errors);
+  const FileBytes file = readFileBytes(program.host.files, copy.file, kRecoveryCopyMaxSize, program.host.errors);
   TakeCriticalError(program.messages());
-  if (file.status != FileRead::Ok || file.length > kMaxRecoveryImage ||
-      decodeRecoveryImage(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
+  if (file.status != FileRead::Ok || file.length > kRecoveryCopyMaxSize ||
+      decodeRecoveryCopy(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
     return false;
+  dropRefusedFileName(program.store);
   SaveTimeList(program);
   ShowEventName(program);
   RefreshMenuStates(program);
@@ -45,34 +55,42 @@ bool restore(Program& program, const LeftOverCopy& copy) {
   return true;
 }
 
-// The copy follows every change from then on: it is brought up to date
-// whenever the program waits for input.
-void takeOwnCopy(Program& program) {
-  program.recovery = RecoveryCopy::open(program.recoveryDirectory);
+std::string directoryName(const RecoveryCopy& copy) { return copy.directory().string(); }
+
+// The copy follows every change from then on: the state is handed to it
+// while the program waits for input, and a copy that stops being written
+// says so between two commands.
+void takeOwnCopy(Program& program, LeftOverCopy* restored) {
+  program.recovery = RecoveryCopy::open(program.host.files, program.recoveryDirectory);
+  if (!program.recovery) return;
+  // One rename makes the restored copy this program's: no moment holds
+  // two copies of the race, whenever a kill comes.
+  if (restored) program.recovery->takeOver(*restored);
   UpdateRecoveryCopy(program);
-  if (program.recovery) program.console.setIdleHandler([&program] { UpdateRecoveryCopy(program); });
+  program.console.setIdleHandler([&program] {
+    UpdateRecoveryCopy(program);
+    if (program.waitingForCommand) ReportRecoveryProblem(program);
+  });
+  ReportRecoveryProblem(program);
 }
 
 }  // namespace
 
 void OfferRecoveryCopy(Program& program) {
   if (program.recoveryDirectory.empty()) return;
-  if (std::optional<LeftOverCopy> copy = FindLeftOverCopy(program.recoveryDirectory)) {
+  ClearAbandonedFiles(program.host.files, program.recoveryDirectory);
+  std::optional<LeftOverCopy> copy = FindLeftOverCopy(program.host.files, program.recoveryDirectory);
+  if (copy) {
     if (!AskYesNo(program.messages(), ask::RestoreRecoveryCopy)) {
-      KeepAsBackup(*copy, hostDateTime());
-    } else if (restore(program, *copy)) {
-      // The restored state is safe in this program's own copy before the
-      // left-over one goes.
-      takeOwnCopy(program);
-      program.recovery->flush();
-      DiscardLeftOver(*copy);
-      return;
-    } else {
+      KeepAsBackup(program.host.files, *copy, hostDateTime());
+      copy.reset();
+    } else if (!restore(program, *copy)) {
       MessageBox(program.messages(), msg::UnknownFormat);
-      KeepAsBackup(*copy, hostDateTime());
+      KeepAsBackup(program.host.files, *copy, hostDateTime());
+      copy.reset();
     }
   }
-  takeOwnCopy(program);
+  takeOwnCopy(program, copy ? &*copy : nullptr);
 }
 
 void UpdateRecoveryCopy(Program& program) {
@@ -86,10 +104,27 @@ void UpdateRecoveryCopy(Program& program) {
   if (leaveOutLast) ++store.count;
 }
 
-void RemoveRecoveryCopy(Program& program) {
+void ReportRecoveryProblem(Program& program) {
+  if (!program.recovery || !program.recovery->takeNewProblem()) return;
+  const bool waiting = std::exchange(program.waitingForCommand, false);
+  MessageBox(program.messages(), msg::RecoveryCopyNotWritten, directoryName(*program.recovery));
+  program.waitingForCommand = waiting;
+  program.console.present();
+}
+
+void EndRecoveryCopy(Program& program) {
   program.console.setIdleHandler(nullptr);
   if (!program.recovery) return;
-  program.recovery->remove();
+  if (program.eventNotOnDisk && program.store.count > 0) {
+    UpdateRecoveryCopy(program);
+    if (const std::optional<std::filesystem::path> kept = program.recovery->keep(hostDateTime())) {
+      MessageBox(program.messages(), msg::RecoveryCopyKept, kept->string());
+    } else {
+      MessageBox(program.messages(), msg::RecoveryCopyNotWritten, directoryName(*program.recovery));
+    }
+  } else {
+    program.recovery->remove();
+  }
   program.recovery.reset();
 }
 

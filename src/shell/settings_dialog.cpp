@@ -206,6 +206,7 @@ bool SettingsRules::refuseLeaving(dialog::Dialog& d, int field, const ui::Event&
     return false;
   }
   MessageBox(program_.messages(), msg::BirthYearDefaultInvalid);
+  d.replaceOnType(kYearField);  // the refused year stays shown; typing replaces it
   return true;
 }
 

@@ -19,6 +19,7 @@
 #include "shell/age_class_file.h"
 #include "app/status_line.h"
 #include "printing/printer_profile_file.h"
+#include "merge/merge.h"
 
 namespace zrk {
 namespace {
@@ -58,6 +59,8 @@ void Startup(Program& program, std::span<const std::string_view> arguments) {
   NewEvent(program);
   ShowRecord(program, program.store.current, true);
   LoadPrinterProfile(program);
+  program.printing.continueIndexCard = ContinueIndexCardWithTemplate;
+  LoadStartupMergeTemplate(program);
   if (LoadAgeClasses(program.ageClasses, program.messages(), program.host.files)) ShowRecord(program, program.store.current, false);
   OfferRecoveryCopy(program);
   if (!arguments.empty()) OpenFromCommandLine(program, arguments.front());
@@ -94,7 +97,7 @@ void RunProgram(Program& program, std::span<const std::string_view> arguments) {
   SaveOnLostTerminal(program);
   Shutdown(program);
   if (program.quitRequested) {
-    RemoveRecoveryCopy(program);
+    EndRecoveryCopy(program);
   } else if (program.recovery) {
     UpdateRecoveryCopy(program);
     program.recovery->flush();

@@ -47,6 +47,8 @@ class Backend {
   // with its arrival, for the reads after.
   virtual void tone(int frequency, int ms) = 0;
   virtual void pause(int ms) = 0;
+  // The moment now on the clock the input's arrivals are read from.
+  virtual std::chrono::steady_clock::time_point now() const { return std::chrono::steady_clock::now(); }
   // Hand the terminal to another program and take it back. A `banner`
   // (UTF-8) stands in reverse video on the top row of the cleared terminal
   // while the other program has it, which starts on row 4.

@@ -99,15 +99,25 @@ Event Console::nextEvent() {
   return out;
 }
 
-// Input as the program waits for it: once nothing has come for a moment,
-// the idle handler runs (a burst of keys never reaches it), then the wait
-// goes on.
+// Input as the program waits for it: the idle handler runs once nothing
+// has come for a moment and again every while nothing comes; a steady run
+// of keys (or keys kept while a tone played) still reaches it every
+// kKeepUpMs.
 InputEvent Console::readWaiting() {
-  if (!pending_.empty() || !idle_) return readInput(-1);
-  const InputEvent first = backend_.read(kQuietMs);
-  if (first.type != InputEvent::Type::None) return first;
+  if (!idle_) return readInput(-1);
+  if (backend_.now() - lastIdle_ >= std::chrono::milliseconds(kKeepUpMs)) runIdle();
+  if (!pending_.empty()) return readInput(-1);
+  InputEvent in = backend_.read(kQuietMs);
+  while (in.type == InputEvent::Type::None) {
+    runIdle();
+    in = backend_.read(kIdleRepeatMs);
+  }
+  return in;
+}
+
+void Console::runIdle() {
+  lastIdle_ = backend_.now();
   idle_();
-  return backend_.read(-1);
 }
 
 void Console::readPressAgain(const Event& press) {

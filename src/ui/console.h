@@ -100,14 +100,24 @@ class Console {
   void suspend(std::string_view banner = {});
   void resume();
 
-  // Runs whenever the program waits for input and none has come for
-  // kQuietMs: work that must not delay a key (keeping a copy of the state).
+  // Work that must keep up with the input without delaying a key (keeping
+  // a copy of the state): it runs while the program waits for input, once
+  // none has come for kQuietMs and then every kIdleRepeatMs while none
+  // comes, and before the next input is taken once kKeepUpMs have passed
+  // since it last ran, however fast the input comes and however much of it
+  // is waiting.
   static constexpr int kQuietMs = 50;
-  void setIdleHandler(std::function<void()> handler) { idle_ = std::move(handler); }
+  static constexpr int kKeepUpMs = 100;
+  static constexpr int kIdleRepeatMs = 500;
+  void setIdleHandler(std::function<void()> handler) {
+    idle_ = std::move(handler);
+    lastIdle_ = backend_.now();
+  }
 
  private:
   InputEvent readInput(int timeoutMs);
   InputEvent readWaiting();
+  void runIdle();
   bool translate(const InputEvent& in, Event& out);
 
   Backend& backend_;
@@ -120,6 +130,7 @@ class Console {
   bool buttonDown_ = false;
   bool ended_ = false;
   std::function<void()> idle_;
+  std::chrono::steady_clock::time_point lastIdle_{};
   std::chrono::steady_clock::time_point lastArrival_{};
 };
 

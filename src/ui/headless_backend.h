@@ -51,7 +51,7 @@ class HeadlessBackend : public Backend {
 
   // The fake clock; by default the backend's own, else the one given, which
   // the backend moves on by the time its waits take.
-  Clock::time_point now() const;
+  Clock::time_point now() const override;
   void useClock(std::function<Clock::time_point()> now, std::function<void(Clock::duration)> pass);
 
   bool exhausted() const { return script_.empty(); }

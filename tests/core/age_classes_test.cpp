@@ -8,7 +8,6 @@
 
 #include "support/fake_host.h"
 #include "support/age_class_fixture.h"
-#include "support/message_probe.h"
 
 namespace zrk {
 namespace {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "support/fake_host.h"
-#include "support/message_probe.h"
 
 namespace zrk {
 namespace {

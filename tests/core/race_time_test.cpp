@@ -8,7 +8,6 @@
 
 #include "platform/memory_file_system.h"
 #include "support/fake_host.h"
-#include "support/message_probe.h"
 
 namespace zrk {
 namespace {

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "support/fake_host.h"
-#include "support/message_probe.h"
 #include "support/settings_fixture.h"
 
 namespace zrk {

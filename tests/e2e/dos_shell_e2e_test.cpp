@@ -27,10 +27,13 @@ TEST(DosShellE2E, TheShellRunsAndTheScreenComesBack) {
   ASSERT_TRUE(app.started()) << app.error();
   ASSERT_TRUE(app.waitForText("Datum :", 24)) << app.dump();
   const std::vector<std::string> before = app.screen();
+  EXPECT_TRUE(app.mouseReporting());
 
   ASSERT_TRUE(app.sendKeys({"M-F10"}));
   ASSERT_TRUE(app.waitForText("Die DOS-Ebene kann durch den Befehl EXIT verlassen werden", 0)) << app.dump();
   EXPECT_EQ(app.cellStyle(1, 0).attr(), 0x70) << app.dump();
+  // The shell reads no mouse reports as typed text.
+  EXPECT_FALSE(app.mouseReporting());
   ASSERT_TRUE(app.sendText("ls; echo fertig-$((6*7))"));
   ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitForText("fertig-42")) << app.dump();
@@ -39,6 +42,7 @@ TEST(DosShellE2E, TheShellRunsAndTheScreenComesBack) {
   ASSERT_TRUE(app.sendKeys({"Enter"}));
 
   ASSERT_TRUE(app.waitUntil([&] { return app.screen() == before; })) << app.dump();
+  EXPECT_TRUE(app.waitUntil([&] { return app.mouseReporting(); }));
   // The program answers keys again: F7 opens the title dialog.
   ASSERT_TRUE(app.sendKeys({"F7"}));
   ASSERT_TRUE(app.waitForText("Titel der Laufveranstaltung:")) << app.dump();

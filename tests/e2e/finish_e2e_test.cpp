@@ -6,13 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/cp437.h"
 #include "core/event_file.h"
@@ -90,12 +88,7 @@ TEST(FinishE2E, PlaceAtTheLineCorrectByTimesAndSave) {
   // beside the window as soon as it is placed.
   ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
   EXPECT_EQ(app.text(6, 4, 16), "Startnummer    :") << app.dump();
-  for (const char* number : {"13", "11", "21", "12"}) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(150));
-    ASSERT_TRUE(app.sendText(number));
-    ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return app.text(23, 4, 2) == number; })) << number << "\n" << app.dump();
-  }
+  for (const char* number : {"13", "11", "21", "12"}) ASSERT_NO_FATAL_FAILURE(test::placeFinisher(app, number));
   EXPECT_EQ(app.text(23, 6, 5), "Huber") << app.dump();
   EXPECT_EQ(app.text(23, 20, 1), "5") << app.dump();
   ASSERT_TRUE(app.sendKeys({"Escape"}));

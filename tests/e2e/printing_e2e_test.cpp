@@ -171,7 +171,7 @@ void confirmPrompt(test::TmuxSession& app) {
     if (!shows(app, kNotReadyText)) return;
     ASSERT_LT(Clock::now(), deadline) << "message 38 though the queue takes jobs\n" << app.dump();
     ASSERT_TRUE(app.sendKeys({"Enter"}));
-    std::this_thread::sleep_for(200ms);
+    ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
   }
 }
 
@@ -310,8 +310,8 @@ TEST_F(PrintingWithSchedulerE2E, ARejectingQueueGivesMessage38UntilItAcceptsAgai
   std::this_thread::sleep_for(kPastRefresh);
   ASSERT_NO_FATAL_FAILURE(expectNotReady(app));
 
+  // OK is tried again until the port has read the queue again.
   ASSERT_TRUE(sandbox_->run({"cupsaccept", "nadel"}));
-  std::this_thread::sleep_for(kPastRefresh);
   ASSERT_NO_FATAL_FAILURE(printPages(app, 1));
   const auto captured = device_.waitForJobs(1, kSpooled);
   const auto expected = printedInMemory(programFiles(kOnePage), 1);

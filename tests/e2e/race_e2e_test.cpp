@@ -7,14 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/cp437.h"
 #include "core/age_classes.h"
@@ -99,12 +97,7 @@ TEST(RaceE2E, FromTheFirstEntryToThePlacedFile) {
 
   // The finishers, placed as they cross.
   ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
-  for (const char* number : kCrossing) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(120));
-    ASSERT_TRUE(app.sendText(number));
-    ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return app.text(23, 4, 2) == number; })) << number << "\n" << app.dump();
-  }
+  for (const char* number : kCrossing) ASSERT_NO_FATAL_FAILURE(test::placeFinisher(app, number));
   ASSERT_TRUE(app.sendKeys({"Escape"}));
   ASSERT_TRUE(app.waitUntil([&] { return app.text(18, 4, 16) == "Startnummer    :"; })) << app.dump();
 

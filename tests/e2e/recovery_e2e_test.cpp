@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <fstream>
 #include <iterator>
@@ -15,6 +21,7 @@
 #include "core/event_file.h"
 #include "core/file_bytes.h"
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
 #include "core/settings_file.h"
 #include "platform/device_errors.h"
 #include "support/fake_host.h"
@@ -115,7 +122,7 @@ CopyState readCopy(const fs::path& dir) {
   platform::HostFileSystem files;
   const FileBytes file = readFileBytes(files, copies[0], 1 << 20, errors);
   state.ok = file.status == FileRead::Ok &&
-             decodeRecoveryImage(file.bytes, *state.store, state.times) == RecoveryRead::Ok;
+             decodeRecoveryCopy(file.bytes, *state.store, state.times) == RecoveryRead::Ok;
   return state;
 }
 
@@ -145,6 +152,7 @@ struct Runs {
   std::string settings = [] {
     Settings s;
     s.stopwatchMode = 3;
+    s.beepOn = false;
     return bytesOf(encodeSettings(s));
   }();
 
@@ -260,6 +268,273 @@ TEST(RecoveryE2E, AHangUpLeavesTheUsersFileAndTheNextStartOffersTheCopy) {
   test::TmuxSession app(runs.options({}, {}));
   restoreAtStart(app);
   ASSERT_TRUE(app.waitForText("1•2", 24)) << app.dump();
+}
+
+
+using Clock = std::chrono::steady_clock;
+
+// ENTER at the finish 30 times a second in the times window, then a kill:
+// the copy holds every time but those of the last half second, and the
+// next start brings them back. The short run is part of every test run;
+// ZRK_LONG_E2E=1 runs the ten seconds as well.
+TEST(RecoveryE2E, SteadyCaptureAtThirtyASecondSurvivesAKill) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  const char* longRun = std::getenv("ZRK_LONG_E2E");
+  for (const int seconds : {3, 10}) {
+    SCOPED_TRACE(seconds);
+    if (seconds > 3 && (longRun == nullptr || std::string_view(longRun) != "1")) continue;
+    Runs runs;
+    std::vector<Clock::time_point> sent;  // when each ENTER had gone out
+    Clock::time_point killed;
+    {
+      test::TmuxSession app(runs.options({{"95LAUF.ZRK", threeEntrants()}}, {"95LAUF.ZRK"}));
+      ASSERT_TRUE(app.started()) << app.error();
+      ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+      ASSERT_TRUE(app.sendKeys({"F3"}));
+      ASSERT_TRUE(app.waitForText("ZEIT")) << app.dump();
+      const Clock::time_point start = Clock::now();
+      for (int i = 0; i < seconds * 30; ++i) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(33333) * i);
+        ASSERT_TRUE(app.sendKeys({"Enter"}));
+        sent.push_back(Clock::now());
+      }
+      const std::optional<int> pid = app.programPid();
+      ASSERT_TRUE(pid.has_value());
+      killed = Clock::now();
+      ASSERT_EQ(::kill(*pid, SIGKILL), 0);
+      ASSERT_TRUE(app.waitForExit()) << app.dump();
+    }
+    const auto before = std::count_if(sent.begin(), sent.end(),
+                                      [&](Clock::time_point t) { return t <= killed - std::chrono::milliseconds(500); });
+    const CopyState copy = readCopy(runs.recovery);
+    ASSERT_TRUE(copy.ok);
+    EXPECT_GE(copy.times.timeListCount, before) << "of " << sent.size() << " sent";
+    EXPECT_LE(copy.times.timeListCount, static_cast<int>(sent.size()));
+
+    test::TmuxSession app(runs.options({}, {}));
+    restoreAtStart(app);
+    ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+    const fs::path list = app.workDir() / "ZRK.LST";
+    ASSERT_TRUE(app.waitUntil([&] { return fs::exists(list); })) << app.dump();
+    const std::string bytes = readWhole(list);
+    TimeList restored;
+    decodeTimeList(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), restored);
+    EXPECT_EQ(restored.timeListCount, copy.times.timeListCount);
+  }
+}
+
+// A tmpfs of its own for the state directory, where the test may mount one
+// (root with the right to mount); gone with the object.
+class Mount {
+ public:
+  Mount(const fs::path& at, const std::string& options) : at_(at) {
+    fs::create_directories(at);
+    mounted_ = ::mount("tmpfs", at.c_str(), "tmpfs", 0, options.c_str()) == 0;
+  }
+  ~Mount() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  bool mounted() const { return mounted_; }
+  bool remount(unsigned long flags, const std::string& options) {
+    return ::mount("tmpfs", at_.c_str(), "tmpfs", MS_REMOUNT | flags, options.c_str()) == 0;
+  }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
+
+// Writes a file of zeros until the file system is full.
+void fillUp(const fs::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  const std::string block(4096, '\0');
+  while (out.write(block.data(), block.size()) && out.flush()) {
+  }
+}
+
+// More times than the room left in the copy's last page of a full tmpfs.
+constexpr int kFillingTimes = 600;
+
+// The state directory cannot be used: the program says so at start-up,
+// naming the directory, works on, and writes the copy as soon as the
+// directory can be used; a kill then loses nothing. Also a directory that
+// fills up during the run. Read-only and full need a tmpfs of their own
+// (root); without the right to mount they are skipped here (a read-only
+// directory is then one without write permission).
+TEST(RecoveryE2E, AStateDirectoryThatCannotBeUsedIsSaidAndUsedOnceItCan) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  enum class Kind { AFile, ReadOnly, Full, FillsUp };
+  struct Case {
+    const char* what;
+    Kind kind;
+  };
+  constexpr Case cases[] = {
+      {"a regular file", Kind::AFile},
+      {"read-only", Kind::ReadOnly},
+      {"full", Kind::Full},
+      {"filling up during the run", Kind::FillsUp},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Runs runs;
+    std::unique_ptr<Mount> mount;
+    std::function<void()> unblock;
+    const fs::path filler = runs.state / "filler";
+    const bool root = ::geteuid() == 0;
+    switch (c.kind) {
+      case Kind::AFile:
+        fs::create_directories(runs.state);
+        std::ofstream(runs.state / "zrk") << "x";
+        unblock = [&] { fs::remove(runs.state / "zrk"); };
+        break;
+      case Kind::ReadOnly:
+        if (root) {
+          mount = std::make_unique<Mount>(runs.state, "size=1m,mode=0700");
+          if (!mount->mounted() || !mount->remount(MS_RDONLY, "size=1m,mode=0700")) continue;
+          unblock = [&] { ASSERT_TRUE(mount->remount(0, "size=1m,mode=0700")); };
+        } else {
+          fs::create_directories(runs.state);
+          fs::permissions(runs.state, fs::perms::owner_read | fs::perms::owner_exec);
+          unblock = [&] { fs::permissions(runs.state, fs::perms::owner_all); };
+        }
+        break;
+      case Kind::Full:
+      case Kind::FillsUp:
+        if (!root) continue;
+        mount = std::make_unique<Mount>(runs.state, "size=256k,mode=0700");
+        if (!mount->mounted()) continue;
+        if (c.kind == Kind::Full) fillUp(filler);
+        unblock = [&] { fs::remove(filler); };
+        break;
+    }
+    {
+      test::TmuxSession app(runs.options({{"95LAUF.ZRK", threeEntrants()}}, {"95LAUF.ZRK"}));
+      ASSERT_TRUE(app.started()) << app.error();
+      if (c.kind == Kind::FillsUp) {
+        ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+        ASSERT_TRUE(app.waitUntil([&] { return readCopy(runs.recovery).store->count == 3; })) << app.dump();
+        fillUp(filler);
+        // Times captured until the copy no longer takes them (the room left
+        // in its last page takes a few); the message waits for the main screen.
+        ASSERT_TRUE(app.sendKeys({"F3"}));
+        ASSERT_TRUE(app.waitForText("ZEIT")) << app.dump();
+        for (int i = 0; i < kFillingTimes; i += 10) {
+          ASSERT_TRUE(app.sendKeys({"Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter", "Enter"}));
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(app.waitUntil([&] { return app.line(15).find(" " + std::to_string(kFillingTimes) + ". ") != std::string::npos; }))
+            << app.dump();
+        ASSERT_TRUE(app.sendKeys({"Escape"}));
+      }
+      ASSERT_TRUE(app.waitForText("Die Sicherungskopie kann nicht", -1, std::chrono::seconds(10))) << app.dump();
+      const std::string directory = runs.recovery.string();
+      EXPECT_EQ(app.text(23, 11, 41) + app.text(23, 12, 41),
+                directory + std::string(82 - std::min<std::size_t>(82, directory.size()), ' '))
+          << app.dump();
+      ASSERT_TRUE(app.sendKeys({"Enter"}));
+      ASSERT_TRUE(app.waitUntil([&] { return app.dump().find("Sicherungskopie") == std::string::npos; }))
+          << app.dump();
+      const int expected = c.kind == Kind::FillsUp ? kFillingTimes : 0;
+      // Said once: the writes that go on failing say nothing more.
+      std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      EXPECT_EQ(app.dump().find("Sicherungskopie"), std::string::npos) << app.dump();
+
+      unblock();
+      ASSERT_TRUE(app.waitUntil(
+                      [&] {
+                        const CopyState copy = readCopy(runs.recovery);
+                        return copy.store->count == 3 && copy.times.timeListCount == expected;
+                      },
+                      std::chrono::seconds(10)))
+          << app.dump();
+      killHard(app);
+    }
+    test::TmuxSession app(runs.options({}, {}));
+    restoreAtStart(app);
+    ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+    EXPECT_EQ(app.text(72, 24, 3), "1•3") << app.dump();
+  }
+}
+
+// A race left over in a state directory that has become read-only since:
+// it is still offered and restored, and the program says that its own copy
+// cannot be written; the left-over copy stays for the next start.
+TEST(RecoveryE2E, ARaceLeftOverInAReadOnlyStateDirectoryIsRestored) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Runs runs;
+  const bool root = ::geteuid() == 0;
+  std::unique_ptr<Mount> mount;
+  if (root) {
+    mount = std::make_unique<Mount>(runs.state, "size=1m,mode=0700");
+    if (!mount->mounted()) GTEST_SKIP() << "no tmpfs can be mounted here";
+  }
+  auto store = std::make_unique<EventStore>();
+  const std::string event = threeEntrants();
+  ASSERT_EQ(decodeEventFile(std::span(reinterpret_cast<const std::uint8_t*>(event.data()), event.size()), *store),
+            EventFileRead::Ok);
+  setText(store->header.DATEI, "95LAUF");
+  TimeList times;
+  for (int i = 0; i < 4; ++i) appendTime(times, "0:12:3" + std::to_string(i));
+  fs::create_directories(runs.recovery);
+  const std::vector<std::uint8_t> image = encodeRecoveryImage(*store, times);
+  std::ofstream(runs.recovery / "copy-1-1.zrk", std::ios::binary)
+      .write(reinterpret_cast<const char*>(image.data()), static_cast<std::streamsize>(image.size()));
+  std::ofstream(runs.recovery / "copy-1-1.lock") << "";
+  if (root) {
+    ASSERT_TRUE(mount->remount(MS_RDONLY, "size=1m,mode=0700"));
+  } else {
+    fs::permissions(runs.recovery, fs::perms::owner_read | fs::perms::owner_exec);
+  }
+  {
+    test::TmuxSession app(runs.options({}, {}));
+    restoreAtStart(app);
+    ASSERT_TRUE(app.waitForText("Die Sicherungskopie kann nicht")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+    EXPECT_EQ(app.text(72, 24, 3), "1•3") << app.dump();
+    ASSERT_TRUE(app.sendKeys({"C-c"}));
+    ASSERT_TRUE(app.waitForText("Beenden von")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitForExit()) << app.dump();
+    EXPECT_EQ(app.exitStatus(), 0);
+  }
+  EXPECT_TRUE(fs::exists(runs.recovery / "copy-1-1.zrk"));
+  if (!root) fs::permissions(runs.recovery, fs::perms::owner_all);
+}
+
+// A copy taken over and the program killed at once: the next start offers
+// that one copy, and after a normal end nothing is offered again.
+TEST(RecoveryE2E, ARestoredRaceKilledAgainIsOfferedOnceAndNotAfterANormalEnd) {
+  if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+  Runs runs;
+  {
+    test::TmuxSession app(runs.options({{"95LAUF.ZRK", threeEntrants()}}, {"95LAUF.ZRK"}));
+    ASSERT_TRUE(app.started()) << app.error();
+    ASSERT_TRUE(app.waitUntil([&] { return readCopy(runs.recovery).store->count == 3; })) << app.dump();
+    killHard(app);
+  }
+  {
+    test::TmuxSession app(runs.options({}, {}));
+    restoreAtStart(app);
+    ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+    // Killed as soon as the race is back: whenever that is, one copy stands.
+    killHard(app);
+  }
+  EXPECT_EQ(copiesIn(runs.recovery).size(), 1u);
+  {
+    test::TmuxSession app(runs.options({}, {}));
+    restoreAtStart(app);
+    ASSERT_TRUE(app.waitForText("95LAUF", 1)) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"C-c"}));
+    ASSERT_TRUE(app.waitForText("Beenden von")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitForExit()) << app.dump();
+  }
+  EXPECT_EQ(copiesIn(runs.recovery).size(), 0u);
+  test::TmuxSession app(runs.options({}, {}));
+  ASSERT_TRUE(app.started()) << app.error();
+  ASSERT_TRUE(app.waitForText("Datum :", 24)) << app.dump();
+  EXPECT_EQ(app.dump().find("Gesicherten Stand"), std::string::npos) << app.dump();
 }
 
 }  // namespace

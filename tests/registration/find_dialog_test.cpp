@@ -9,6 +9,8 @@
 
 #include "app/entry_screen.h"
 #include "base/cp437.h"
+#include "core/merge_template.h"
+#include "printing/print_fixture.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
@@ -200,9 +202,6 @@ TEST(FindDialog, KeysAndClicksChooseTheFieldAndTheButton) {
       {"other keys and clicks keep the field",
        {K(key::alt('N')), T("La"), K(key::F(3)), C(10, 10), K(key::PgDn), K(key::End), T("ng"), K(key::Enter),
         K(key::Esc)}, 5},
-      // The merge print has nothing to print with yet (the index card: below).
-      {"Strg_D and the right half of the status line",
-       {K(key::alt('N')), T("Lang"), K(key::CtrlD), C(60, 24), K(key::Enter), K(key::Esc)}, 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -214,6 +213,27 @@ TEST(FindDialog, KeysAndClicksChooseTheFieldAndTheButton) {
     EXPECT_FALSE(f.t.backend.askedPastEnd());
     EXPECT_EQ(f.t.console.windowDepth(), 0);
     EXPECT_TRUE(f.t.fake.printer.all().empty());
+  }
+}
+
+// Strg_D and the right half of the status line print the merge template
+// for the record shown, testing for a template before the printer.
+TEST(FindDialog, StrgDAndTheRightHalfOfTheStatusLinePrintTheTemplate) {
+  {
+    FindCase f;
+    f.t.fake.printer.statusByte = 0;
+    f.run({K(key::alt('N')), T("Lang"), K(key::Enter), K(key::CtrlD), K(key::Enter), C(60, 24), K(key::Enter),
+           K(key::Esc)});
+    EXPECT_EQ(f.t.messages(), (std::vector<int>{msg::NoTemplate, msg::NoTemplate}));
+    EXPECT_TRUE(f.t.fake.printer.all().empty());
+  }
+  {
+    FindCase f;
+    setText(f.t->merge.tmpl.line(1), "«NAME»"_cp);
+    f.run({K(key::alt('N')), T("Lang"), K(key::Enter), K(key::CtrlD), C(60, 24), K(key::Esc)});
+    EXPECT_TRUE(f.t.messages().empty());
+    ASSERT_EQ(f.t.fake.printer.jobs.size(), 2u);
+    EXPECT_EQ(test::marked(f.t.fake.printer.jobs[0]), "Lang\n\r");
   }
 }
 

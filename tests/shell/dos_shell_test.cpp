@@ -11,6 +11,7 @@
 
 #include "base/cp437.h"
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
@@ -93,8 +94,12 @@ TEST(DosShell, TheRecoveryCopyHoldsTheRaceWhileTheShellRuns) {
   std::string copyDuring;
   t.fake.shell.duringRun = [&] { copyDuring = t.dir.readFile(t->recovery->file()).value_or(""); };
   DosShell(t.program());
-  const auto image = encodeRecoveryImage(t->store, t->timeList);
-  EXPECT_EQ(copyDuring, std::string(image.begin(), image.end()));
+  // The copy is an image with a journal of the changes behind it.
+  JournalReplay during;
+  ASSERT_EQ(replayRecoveryCopy(std::span(reinterpret_cast<const std::uint8_t*>(copyDuring.data()), copyDuring.size()),
+                               during),
+            ReplayResult::Ok);
+  EXPECT_TRUE(during.image == encodeRecoveryImage(t->store, t->timeList));
 }
 
 // A shell that ends with a failing status (the user's last command failed)

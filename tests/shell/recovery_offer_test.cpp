@@ -4,13 +4,23 @@
 // copy; a lost terminal keeps it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/recovery_copy.h"
+#include "platform/faulty_file_system.h"
 #include "core/event_file.h"
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
+#include "shell/command_loop.h"
 #include "shell/recovery_offer.h"
 #include "shell/startup.h"
 #include "support/test_program.h"
@@ -168,18 +178,236 @@ TEST(RecoveryOffer, ANormalEndRemovesTheCopyALostTerminalKeepsIt) {
     if (!quit) {
       // What the copy holds is the event as it was when the terminal went;
       // once its program is gone, it is left over.
-      EXPECT_FALSE(FindLeftOverCopy(recoveryDir(t)).has_value());
+      EXPECT_FALSE(FindLeftOverCopy(t.fake.files, recoveryDir(t)).has_value());
       t->recovery.reset();
-      const auto leftOver = FindLeftOverCopy(recoveryDir(t));
+      const auto leftOver = FindLeftOverCopy(t.fake.files, recoveryDir(t));
       ASSERT_TRUE(leftOver.has_value());
       auto store = std::make_unique<EventStore>();
       TimeList times;
       const auto bytes = t.dir.readFile(leftOver->file);
       ASSERT_TRUE(bytes.has_value());
-      ASSERT_EQ(decodeRecoveryImage({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *store, times),
+      ASSERT_EQ(decodeRecoveryCopy({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *store, times),
                 RecoveryRead::Ok);
       EXPECT_EQ(store->count, 2);
       EXPECT_EQ(text(store->header.DATEI), "95SILV");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+std::string copyBytes(const Race& r, std::string_view datei) {
+  Race named;
+  *named.store = *r.store;
+  named.times = r.times;
+  setText(named.store->header.DATEI, datei);
+  named.store->workingDirectory.clear();
+  return imageOf(named);
+}
+
+// The file name a copy brings is the name F8 writes to: a name the title
+// dialog could not have made is dropped, and the race comes back unnamed.
+TEST(RecoveryOffer, ARestoredFileNameThatIsNoRunCodeIsDropped) {
+  struct Case {
+    const char* datei;
+    const char* restored;
+  };
+  constexpr Case cases[] = {
+      {"95SILV", "95SILV"}, {"..\\OUT", ""}, {"/TMP/X", ""}, {"C:\\X", ""},
+      {"A.B", ""},          {"95*", ""},     {"..", ""},     {"X/", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.datei);
+    TestProgram t;
+    t->recoveryDirectory = recoveryDir(t);
+    leaveCopy(t, copyBytes(raceUnderWay(), c.datei));
+    t.backend.key(key::Enter);
+    t.startUp();
+    EXPECT_EQ(text(t->store.header.DATEI), c.restored);
+    EXPECT_EQ(t->store.count, 2);  // the race itself comes back
+  }
+}
+
+fs::path ownLockFile(TestProgram& t) { return fs::path(t->recovery->file()).replace_extension(".lock"); }
+
+std::vector<std::string> copyNames(const fs::path& dir) {
+  std::vector<std::string> out;
+  std::error_code error;
+  for (const auto& e : fs::directory_iterator(dir, error))
+    if (e.path().filename().string().starts_with("copy-") && e.path().extension() == ".zrk")
+      out.push_back(e.path().filename().string());
+  return out;
+}
+
+// Restored, the left-over copy is this program's own at once: there is
+// never a moment with a second copy of the race that a later start could
+// offer after this program ended normally.
+TEST(RecoveryOffer, ARestoredCopyBecomesTheOwnCopyInOneStep) {
+  TestProgram t;
+  t->recoveryDirectory = recoveryDir(t);
+  leaveCopy(t, imageOf(raceUnderWay()));
+  t.backend.key(key::Enter);
+  t.startUp();
+  ASSERT_NE(t->recovery, nullptr);
+  EXPECT_EQ(copyNames(recoveryDir(t)), std::vector<std::string>{t->recovery->file().filename().string()});
+  EXPECT_FALSE(fs::exists(recoveryDir(t) / "copy-99-1.lock"));
+  EXPECT_TRUE(fs::exists(ownLockFile(t)));
+
+  // Even when this program's first write of its own fails, the race stays
+  // on disk, under this program's name.
+  TestProgram u;
+  u->recoveryDirectory = recoveryDir(u);
+  const Race race = raceUnderWay();
+  leaveCopy(u, imageOf(race));
+  u.backend.key(key::Enter);
+  // ZRK.LST is written; this program's own copy then cannot be, at all.
+  u.fake.files.inject({platform::FileStep::Create, ENOSPC, 0, 1});
+  for (int i = 0; i < 3; ++i) u.fake.files.inject({platform::FileStep::Create, ENOSPC});
+  u.startUp();
+  ASSERT_NE(u->recovery, nullptr);
+  u->recovery.reset();  // killed
+  u.fake.files.faults().clear();
+  EXPECT_EQ(copyNames(recoveryDir(u)).size(), 1u);
+  const auto leftOver = FindLeftOverCopy(u.fake.files, recoveryDir(u));
+  ASSERT_TRUE(leftOver.has_value());
+  EXPECT_EQ(u.dir.readFile(leftOver->file), imageOf(race));
+}
+
+// The copy cannot be written: message 64 names the directory, once for
+// each time it stops working, and the copy is written again as soon as the
+// directory can be used.
+TEST(RecoveryOffer, ACopyThatCannotBeWrittenIsSaidOnceNamingTheDirectory) {
+  struct Case {
+    const char* what;
+    bool atStartUp;
+    bool needsUnprivileged;
+    std::function<void(const fs::path& recovery)> block, unblock;
+  };
+  const Case cases[] = {
+      {"a file where the directory would be", true, false,
+       [](const fs::path& r) {
+         fs::create_directories(r.parent_path());
+         std::ofstream(r) << "x";
+       },
+       [](const fs::path& r) { fs::remove(r); }},
+      {"a file where the state directory would be", true, false,
+       [](const fs::path& r) {
+         fs::create_directories(r.parent_path().parent_path());
+         std::ofstream(r.parent_path()) << "x";
+       },
+       [](const fs::path& r) { fs::remove(r.parent_path()); }},
+      {"a read-only directory", true, true,
+       [](const fs::path& r) {
+         fs::create_directories(r);
+         fs::permissions(r, fs::perms::owner_read | fs::perms::owner_exec);
+       },
+       [](const fs::path& r) { fs::permissions(r, fs::perms::owner_all); }},
+      {"the directory replaced by a file during the run", false, false,
+       [](const fs::path& r) {
+         fs::remove_all(r);
+         std::ofstream(r) << "x";
+       },
+       [](const fs::path& r) { fs::remove(r); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needsUnprivileged && ::geteuid() == 0) continue;  // root writes a read-only directory
+    TestProgram t(test::TestProgramOptions{.keepFrames = true});
+    const fs::path recovery = recoveryDir(t);
+    t->recoveryDirectory = recovery;
+    if (c.atStartUp) c.block(recovery);
+    if (c.atStartUp) t.backend.key(key::Enter);  // closes message 64 at start-up
+    t.startUp();
+    EXPECT_EQ(t.messages(), c.atStartUp ? std::vector<int>{65} : std::vector<int>{});
+    t.addRecord(11, "Maier");
+    if (!c.atStartUp) {
+      c.block(recovery);
+      UpdateRecoveryCopy(t.program());
+      t->recovery->flush();
+    }
+    // Between two commands: said once, however often the writes fail.
+    if (!c.atStartUp) t.backend.hold(1).key(key::Enter);
+    t.backend.hold(1).hold(1).key(key::F(5)).key(key::Esc);
+    RunCommandLoop(t.program());
+    EXPECT_EQ(t.messages(), std::vector<int>{65});
+    EXPECT_FALSE(t->recovery->working());
+    const std::string shown = t.backend.keptFrames.empty() ? "" : [&] {
+      for (const ui::Screen& frame : t.backend.keptFrames)
+        if (frame.text(23, 9, 37) == messageLine(65, 2))
+          return frame.text(23, 11, 41) + frame.text(23, 12, 41);
+      return std::string();
+    }();
+    const std::string name = recovery.string();
+    EXPECT_EQ(shown.substr(0, std::min(name.size(), shown.size())), name.substr(0, shown.size())) << shown;
+
+    c.unblock(recovery);
+    UpdateRecoveryCopy(t.program());
+    t->recovery->flush();
+    EXPECT_TRUE(t->recovery->working());
+    auto store = std::make_unique<EventStore>();
+    TimeList times;
+    const auto bytes = t.dir.readFile(t->recovery->file());
+    ASSERT_TRUE(bytes.has_value());
+    ASSERT_EQ(decodeRecoveryCopy({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *store, times),
+              RecoveryRead::Ok);
+    EXPECT_EQ(store->count, 1);
+  }
+}
+
+// A quit right after a save that failed: the question says the event was
+// not saved, and the end keeps the copy as kept-... and says where.
+TEST(RecoveryOffer, AQuitAfterAFailedSaveKeepsTheCopyAndSaysWhere) {
+  struct Case {
+    const char* what;
+    bool saveFails;
+    bool saves;
+    int question;
+  };
+  constexpr Case cases[] = {
+      {"the save failed", true, true, 23},
+      {"the save succeeded", false, true, 0},
+      {"never saved", false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t(test::TestProgramOptions{.keepFrames = true});
+    t->recoveryDirectory = recoveryDir(t);
+    const Race race = raceUnderWay();
+    const auto image = encodeEventFile(*race.store);
+    t.dir.writeFile("95SILV.ZRK", std::string(image.begin(), image.end()));
+    if (c.saves) t.backend.key(key::F(8));
+    if (c.saveFails) t.backend.key(key::Enter);  // the save's message
+    t.backend.key(key::CtrlC).key(key::Enter);
+    if (c.saveFails) t.backend.key(key::Enter).key(key::Enter);  // settings not saved, then where the copy is
+    if (c.saveFails) {
+      // The working directory goes while the program runs, before F8.
+      t.backend.beforeRead = [&, all = t.backend.remaining()](std::size_t left) {
+        if (left == all) fs::remove_all(t.dir.path());
+      };
+    }
+    t.run({"95SILV.ZRK"});
+    ASSERT_FALSE(t.questions().empty());
+    EXPECT_EQ(t.questions().back(), c.question);
+    const auto left = names(recoveryDir(t));
+    const auto kept = std::count_if(left.begin(), left.end(), [](const std::string& n) { return n.starts_with("kept-"); });
+    EXPECT_EQ(kept, c.saveFails ? 1 : 0);
+    EXPECT_EQ(copyNames(recoveryDir(t)).size(), 0u);
+    const auto messages = t.messages();
+    EXPECT_EQ(std::count(messages.begin(), messages.end(), 66), c.saveFails ? 1 : 0);
+    if (c.saveFails && kept == 1) {
+      const auto keptName = *std::find_if(left.begin(), left.end(), [](const std::string& n) { return n.starts_with("kept-"); });
+      // The box names the kept copy; its end stands on the last of its lines.
+      const std::string path = (recoveryDir(t) / keptName).string();
+      bool named = false;
+      for (const ui::Screen& frame : t.backend.keptFrames) {
+        const std::string lines = frame.text(23, 11, 41) + frame.text(23, 12, 41) + frame.text(23, 13, 41);
+        if (lines.find(path.substr(path.size() - 30)) != std::string::npos) named = true;
+      }
+      EXPECT_TRUE(named);
     }
   }
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/cp437.h"
+#include "core/race_time.h"
 #include "registration/entry_form.h"
 #include "shell/settings_io.h"
 #include "shell/startup.h"
@@ -218,6 +219,20 @@ TEST(SettingsDialog, AnInvalidYearKeepsTheFocusAfterMessage30) {
   }
 }
 
+// After message 30 the refused year stays shown; the first digit typed
+// replaces it whole.
+TEST(SettingsDialog, TypingAfterMessage30ReplacesTheRefusedYear) {
+  TestProgram t;
+  play(t.backend, {K(key::PgDn), T("1899"), K(key::Enter), K(key::Enter), K(key::End), T("7")});
+  look(t);
+  EXPECT_EQ(t.endText(20, 17, 4), "1897");  // moving in the field first edits it as it stands
+  TestProgram u;
+  play(u.backend, {K(key::PgDn), T("1899"), K(key::Enter), K(key::Enter), T("1981"), K(key::Esc)});
+  SettingsDialog(u.program());
+  EXPECT_EQ(u->settings.birthYearDefault, 1981);
+  EXPECT_EQ(u.messages(), std::vector<int>{30});
+}
+
 TEST(SettingsDialog, AnInvalidYearLeftAtTheEndOfInputIsNotKept) {
   TestProgram t;
   play(t.backend, {K(key::PgDn), T("1899")});
@@ -236,6 +251,18 @@ TEST(SettingsDialog, TheClubOnF3IsTypedByF3InTheEntryForm) {
   play(t.backend, {K(key::F(3)), K(key::Esc)});
   EditEntryForm(t.program(), 9, 0);
   EXPECT_EQ(std::string(text(r.VEREIN)), "SC Feldberg");
+}
+
+// A stopwatch mode chosen in the dialog shows in the next clock reading.
+TEST(SettingsDialog, TheNewStopwatchModeShowsInTheNextClockReading) {
+  TestProgram t;
+  t.startUp();
+  play(t.backend, {K(key::F(4)), K(key::alt('U')), K(key::alt('U')), K(key::Esc), K(key::Tab)});
+  t.run();
+  ASSERT_EQ(t->settings.stopwatchMode, 2);
+  const std::string shown = "[" + FormatClock(t->host.clock.now(), 2) + "]";
+  EXPECT_EQ(t.endText(58, 24, static_cast<int>(shown.size())), shown);
+  EXPECT_NE(FormatClock(t->host.clock.now(), 0), FormatClock(t->host.clock.now(), 2));
 }
 
 TEST(SettingsDialog, AltFAndAltDPrintTheClubList) {

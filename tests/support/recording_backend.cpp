@@ -19,8 +19,11 @@ constexpr int kHighestNumber = 99;
 
 using LineOf = std::string_view (*)(int number, int line);
 
+// A message's detail lines show the name it was shown with: they are not
+// compared.
 bool showsLines(const ui::Screen& screen, LineOf lineOf, int number) {
   for (int line = 2; line <= 6; ++line) {
+    if (lineOf == messageLine && isMessageDetailLine(number, line)) continue;
     std::string expected(lineOf(number, line));
     expected.resize(kTextWidth, ' ');
     if (screen.text(kTextColumn, 7 + line, kTextWidth) != expected) return false;

@@ -394,6 +394,11 @@ bool TmuxSession::send(std::vector<std::string> args) {
   return false;
 }
 
+bool TmuxSession::mouseReporting() {
+  const auto flags = display("#{mouse_standard_flag}#{mouse_button_flag}#{mouse_any_flag}");
+  return flags && flags->find('1') != std::string::npos;
+}
+
 std::optional<std::string> TmuxSession::display(std::string_view format) {
   std::string reason;
   auto out = ask({"display-message", "-p", "-t", "app", std::string(format)}, reason);

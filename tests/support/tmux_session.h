@@ -97,6 +97,8 @@ class TmuxSession {
   };
   CursorState cursor();
   int bells();
+  // Whether the program in the pane has asked for mouse reports (any mode).
+  bool mouseReporting();
   std::string dump();  // the screen as one text, for failure messages
   // Everything the pane showed, the lines scrolled away included, wrapped
   // lines joined: what a program wrote before it ended.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <vector>
 
 #include "ui/headless_backend.h"
 #include "ui/keys.h"
@@ -35,6 +36,45 @@ TEST_F(ConsoleTest, TheIdleHandlerRunsOnlyWhenTheInputPauses) {
   EXPECT_TRUE(console.nextEvent().isKey('d'));  // the pause came first
   EXPECT_EQ(idle, 1);
   console.setIdleHandler(nullptr);
+}
+
+// However steady the input, and however much of it waits while a tone
+// plays, the idle work still runs every kKeepUpMs or so: it keeps a copy of
+// the state, and a finish line never pauses.
+TEST_F(ConsoleTest, TheIdleHandlerKeepsUpWithInputThatNeverPauses) {
+  struct Case {
+    const char* what;
+    int gapMs;   // between two keys
+    int toneMs;  // played after each key, taking in the keys that come meanwhile
+  };
+  constexpr Case cases[] = {
+      {"a key every 40 ms", 40, 0},
+      {"a key every 25 ms, an 80 ms tone after each", 25, 80},
+      {"a key every 10 ms", 10, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessBackend input;
+    Console keys(input);
+    std::vector<HeadlessBackend::Clock::time_point> runs;
+    keys.setIdleHandler([&] { runs.push_back(input.now()); });
+    const HeadlessBackend::Clock::time_point start = input.now();
+    constexpr int kKeys = 100;
+    for (int i = 0; i < kKeys; ++i) input.at(start + std::chrono::milliseconds(c.gapMs * (i + 1))).key('x');
+    for (int i = 0; i < kKeys; ++i) {
+      ASSERT_TRUE(keys.nextEvent().isKey('x'));
+      if (c.toneMs > 0) keys.tone(800, c.toneMs);
+    }
+    const auto span = input.now() - start;
+    ASSERT_FALSE(runs.empty());
+    EXPECT_GE(static_cast<long>(runs.size()), span / std::chrono::milliseconds(Console::kKeepUpMs + c.gapMs + c.toneMs));
+    auto previous = start;
+    for (const auto run : runs) {
+      EXPECT_LE(run - previous, std::chrono::milliseconds(Console::kKeepUpMs + c.gapMs + c.toneMs));
+      previous = run;
+    }
+    keys.setIdleHandler(nullptr);
+  }
 }
 
 TEST_F(ConsoleTest, PressesAreMatchedAgainstTheTopZoneSetOnly) {
