@@ -45,7 +45,7 @@ bool restore(Program& program, const LeftOverCopy& copy) {
   const FileBytes file = readFileBytes(program.host.files, copy.file, kRecoveryCopyMaxSize, program.host.errors);
   TakeCriticalError(program.messages());
   if (file.status != FileRead::Ok || file.length > kRecoveryCopyMaxSize ||
-      decodeRecoveryCopy(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
+      decodeRecoveryCopy(file.bytes, program.store, program.timeList, &program.merge.tmpl) != RecoveryRead::Ok)
     return false;
   dropRefusedFileName(program.store);
   SaveTimeList(program);
@@ -100,7 +100,7 @@ void UpdateRecoveryCopy(Program& program) {
   EventStore& store = program.store;
   const bool leaveOutLast = program.typingNewEntry && store.count > 0;
   if (leaveOutLast) --store.count;
-  program.recovery->update(store, program.timeList);
+  program.recovery->update(store, program.timeList, program.merge.unsaved() ? &program.merge.tmpl : nullptr);
   if (leaveOutLast) ++store.count;
 }
 
