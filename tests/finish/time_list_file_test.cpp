@@ -23,6 +23,7 @@
 namespace zrk {
 namespace {
 
+using platform::FileFault;
 using platform::FileStep;
 using test::TimeListRun;
 
@@ -142,16 +143,23 @@ TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
   struct Case {
     const char* name;
     std::uint32_t freeBytes;
-    std::optional<FileStep> step;
-    int err;
+    std::optional<FileFault> fault;
     int message;
   };
   // 3 entries need 11 x 3 + 10 = 43 bytes.
+  constexpr std::uint32_t kPlenty = 0xFFFFFFFFu;
   const Case cases[] = {
-      {"too little space", 42, std::nullopt, 0, msg::NoSpace},
-      {"not created", 0xFFFFFFFFu, FileStep::Create, EACCES, msg::TimeListNotSaved},
-      {"write-protected", 0xFFFFFFFFu, FileStep::Create, EROFS, msg::WriteProtected},
-      {"write error", 0xFFFFFFFFu, FileStep::Write, EIO, msg::WriteError},
+      {"too little space", 42, std::nullopt, msg::NoSpace},
+      {"not created", kPlenty, FileFault{FileStep::Create, EACCES}, msg::TimeListNotSaved},
+      {"write-protected", kPlenty, FileFault{FileStep::Create, EROFS}, msg::WriteProtected},
+      {"write error", kPlenty, FileFault{FileStep::Write, EIO}, msg::WriteError},
+      {"head written, entries cut short", kPlenty, FileFault{FileStep::Write, ENOSPC, 20}, msg::WriteError},
+      {"second write", kPlenty, FileFault{FileStep::Write, EIO, 0, 1}, msg::WriteError},
+      {"write, no device error", kPlenty, FileFault{FileStep::Write, EFBIG, 20}, msg::TimeListNotSaved},
+      {"flush", kPlenty, FileFault{FileStep::Flush, ENOSPC}, msg::WriteError},
+      {"sync", kPlenty, FileFault{FileStep::Sync, EIO}, msg::WriteError},
+      {"close", kPlenty, FileFault{FileStep::Close, EIO}, msg::WriteError},
+      {"rename", kPlenty, FileFault{FileStep::Rename, EACCES}, msg::TimeListNotSaved},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -160,11 +168,12 @@ TEST(SaveTimeList, AFailureShowsItsMessageAndKeepsThePreviousFile) {
     r.t.fake.disk.available = c.freeBytes;
     r.setList({"00:01,00", "00:02,00", "00:03,00"});
     r.t.backend.key(key::Enter);  // closes the message
-    if (c.step) r.t.fake.files.inject({*c.step, c.err});
+    if (c.fault) r.t.fake.files.inject(*c.fault);
     EXPECT_FALSE(SaveTimeList(r.t.program()));
     EXPECT_EQ(r.t.messages(), std::vector<int>{c.message});
     EXPECT_EQ(r.t.dir.readFile("ZRK.LST"), "previous");
     EXPECT_EQ(r.t.dir.listing(), (std::vector<std::string>{"ZRK.INI", "ZRK.LST"}));
+    EXPECT_EQ(r.t.fake.files.faults().armed(), 0u);
   }
 }
 

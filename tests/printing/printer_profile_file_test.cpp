@@ -134,5 +134,43 @@ TEST(PrinterProfileFile, AFailedSaveShowsTheDeviceErrorOnly) {
   EXPECT_EQ(t.dir.readFile("DRUCKER.INI"), fixtureFile());
 }
 
+// Whatever step of writing DRUCKER.INI fails, the previous file stays as it
+// was, no temporary file is left, and only a device error is shown: the
+// profile has no message of its own for a failed save.
+TEST(PrinterProfileFile, AFailureAtAnyStepOfTheSaveKeepsThePreviousFile) {
+  using platform::FileStep;
+  struct Case {
+    const char* name;
+    platform::FileFault fault;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"create, no permission", {FileStep::Create, EACCES}, {}},
+      {"create, write-protected", {FileStep::Create, EROFS}, {msg::WriteProtected}},
+      {"write", {FileStep::Write, EIO}, {msg::WriteError}},  // the file is one write
+      {"write, cut short", {FileStep::Write, ENOSPC, 400}, {msg::WriteError}},
+      {"write, no device error", {FileStep::Write, EFBIG, 400}, {}},
+      {"flush", {FileStep::Flush, ENOSPC}, {msg::WriteError}},
+      {"sync", {FileStep::Sync, EIO}, {msg::WriteError}},
+      {"close", {FileStep::Close, EIO}, {msg::WriteError}},
+      {"rename", {FileStep::Rename, EACCES}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram t;
+    t.dir.writeFile("DRUCKER.INI", fixtureFile());
+    LoadPrinterProfile(t.program());
+    setText(t->printing.profile.printerName, "Neuer Drucker");
+    const std::vector<std::string> before = t.dir.listing();
+    for (std::size_t k = 0; k < c.messages.size(); ++k) t.backend.key(key::Enter);
+    t.fake.files.inject(c.fault);
+    EXPECT_FALSE(SavePrinterProfile(t.program()));
+    EXPECT_EQ(t.messages(), c.messages);
+    EXPECT_EQ(t.dir.readFile("DRUCKER.INI"), fixtureFile());
+    EXPECT_EQ(t.dir.listing(), before);
+    EXPECT_EQ(t.fake.files.faults().armed(), 0u);
+  }
+}
+
 }  // namespace
 }  // namespace zrk

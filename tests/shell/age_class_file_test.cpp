@@ -136,12 +136,17 @@ TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
     int err;
     std::size_t afterBytes;
     std::vector<int> messages;
+    int skip = 0;  // the writes that get through first
   } const cases[] = {
       {Step::Create, EACCES, 0, {12}},  // an ordinary failure: the general message
       {Step::Create, EROFS, 0, {0}},
       {Step::Write, EIO, 0, {10}},     // the head step
       {Step::Write, ENOSPC, 100, {10}},  // the rest
+      {Step::Write, EIO, 0, {10}, 1},    // the second write
+      {Step::Write, EFBIG, 100, {12}},   // no device error
+      {Step::Flush, ENOSPC, 0, {10}},
       {Step::Sync, EIO, 0, {10}},
+      {Step::Close, EIO, 0, {10}},
       {Step::Rename, EACCES, 0, {12}},
   };
   for (const auto& c : cases) {
@@ -150,7 +155,7 @@ TEST(SaveAgeClasses, AFailedWriteKeepsThePreviousFile) {
     dir.writeFile("ZRK.$$$", "previous content");
     test::MessageProbe probe;
     platform::Host host = fake.host();
-    fake.files.inject({c.step, c.err, c.afterBytes});
+    fake.files.inject({c.step, c.err, c.afterBytes, c.skip});
     EXPECT_FALSE(SaveAgeClasses(startupAgeClasses(), probe.context(), host)) << static_cast<int>(c.step);
     EXPECT_EQ(dir.readFile("ZRK.$$$"), "previous content") << static_cast<int>(c.step);
     EXPECT_EQ(dir.listing(), std::vector<std::string>{"ZRK.$$$"}) << static_cast<int>(c.step);

@@ -174,14 +174,18 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
     int err;
     std::size_t afterBytes;
     int message;
+    int skip = 0;  // the writes that get through first
   };
   const Case cases[] = {
       {FileStep::Create, EROFS, 0, 0},      // write-protected
       {FileStep::Create, EACCES, 0, 24},
       {FileStep::Write, EIO, 50, 10},       // within the head
       {FileStep::Write, ENOSPC, 500, 10},   // among the records
+      {FileStep::Write, EIO, 0, 10, 1},     // the second write, the records
       {FileStep::Write, EFBIG, 500, 24},    // no device error: still a failure
+      {FileStep::Flush, ENOSPC, 0, 10},
       {FileStep::Sync, EIO, 0, 10},
+      {FileStep::Close, EIO, 0, 10},
       {FileStep::Rename, EACCES, 0, 24},
   };
   for (const Case& c : cases) {
@@ -190,7 +194,7 @@ TEST(EventFileCommands, AFailedSaveLeavesTheOldFileAndIsReportedAsFailure) {
     fill(t, 5);
     t.name("OLD");
     t.dir.writeFile("OLD.ZRK", "the previous save");
-    t.fake.files.inject({c.step, c.err, c.afterBytes});
+    t.fake.files.inject({c.step, c.err, c.afterBytes, c.skip});
     t.backend.key(key::Enter);  // closes the message
     EXPECT_FALSE(SaveEventFile(t.program()));
     EXPECT_TRUE(t.scriptUsedExactly());

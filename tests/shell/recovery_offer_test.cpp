@@ -13,7 +13,9 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/recovery_copy.h"
 #include "platform/faulty_file_system.h"
@@ -179,18 +181,38 @@ TEST(RecoveryOffer, AbbruchKeepsTheCopyAndStartsEmpty) {
   EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n == "copy-99-1.zrk"; }), 0);
 }
 
-TEST(RecoveryOffer, ADamagedCopyIsRefusedAndKept) {
-  TestProgram t;
-  t->recoveryDirectory = recoveryDir(t);
+// A copy that cannot be taken over is kept beside the new one: a damaged
+// one is refused as of unknown format, one that cannot be read says so.
+TEST(RecoveryOffer, ACopyThatCannotBeTakenOverIsRefusedAndKept) {
   std::string damaged = imageOf(raceUnderWay());
   damaged.resize(damaged.size() / 2);
-  leaveCopy(t, damaged);
-  t.backend.key(key::Enter).key(key::Enter);  // OK to the question, then message 46
-  t.startUp();
-  EXPECT_EQ(t.messages(), std::vector<int>{46});
-  EXPECT_EQ(t->store.count, 0);
-  const auto kept = names(recoveryDir(t));
-  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n.starts_with("kept-"); }), 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<platform::FileFault> fault;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"damaged", damaged, std::nullopt, {msg::UnknownFormat}},
+      // chmod 000 as seen by a user other than root
+      {"no permission", imageOf(raceUnderWay()), platform::FileFault{platform::FileStep::Open, EACCES, 0, 0, "copy-99-1.zrk"},
+       {msg::ReadError}},
+      {"a read error", imageOf(raceUnderWay()), platform::FileFault{platform::FileStep::Read, EIO, 100, 0, "copy-99-1.zrk"},
+       {msg::ReadError}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t->recoveryDirectory = recoveryDir(t);
+    leaveCopy(t, c.bytes);
+    if (c.fault) t.fake.files.inject(*c.fault);
+    t.backend.key(key::Enter).key(key::Enter);  // OK to the question, then the message
+    t.startUp();
+    EXPECT_EQ(t.messages(), c.messages);
+    EXPECT_EQ(t->store.count, 0);
+    const auto kept = names(recoveryDir(t));
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n.starts_with("kept-"); }), 1);
+  }
 }
 
 TEST(RecoveryOffer, ANormalEndRemovesTheCopyALostTerminalKeepsIt) {

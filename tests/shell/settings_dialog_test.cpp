@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -288,26 +289,37 @@ TEST(SettingsDialog, F4OnTheMainScreenOpensItAndTheScreenComesBack) {
 }
 
 // Whatever step of writing ZRK.INI fails at program end, message 22 says so
-// (after the device error's message, when there is one).
+// (after the device error's message, when there is one), the previous file
+// stays as it was and no temporary file is left.
 TEST(SettingsDialog, AFailedWriteOfTheSettingsShowsMessage22) {
   using Step = platform::FileStep;
   struct Case {
-    Step step;
-    int err;
+    platform::FileFault fault;
     std::vector<int> messages;
   } const cases[] = {
-      {Step::Create, EACCES, {msg::SettingsNotSaved}},
-      {Step::Write, EIO, {msg::WriteError, msg::SettingsNotSaved}},
-      {Step::Sync, EIO, {msg::WriteError, msg::SettingsNotSaved}},
-      {Step::Rename, EACCES, {msg::SettingsNotSaved}},
+      {{Step::Create, EACCES}, {msg::SettingsNotSaved}},
+      {{Step::Create, EROFS}, {msg::WriteProtected, msg::SettingsNotSaved}},
+      {{Step::Write, EIO}, {msg::WriteError, msg::SettingsNotSaved}},  // the file is one write
+      {{Step::Write, ENOSPC, 100}, {msg::WriteError, msg::SettingsNotSaved}},
+      {{Step::Write, EFBIG, 100}, {msg::SettingsNotSaved}},
+      {{Step::Flush, ENOSPC}, {msg::WriteError, msg::SettingsNotSaved}},
+      {{Step::Sync, EIO}, {msg::WriteError, msg::SettingsNotSaved}},
+      {{Step::Close, EIO}, {msg::WriteError, msg::SettingsNotSaved}},
+      {{Step::Rename, EACCES}, {msg::SettingsNotSaved}},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     TestProgram t;
     t->settings.beepOn = false;
+    const std::optional<std::string> previous = t.dir.readFile("ZRK.INI");
+    const std::vector<std::string> files = t.dir.listing();
+    t->settings.autoSave = !t->settings.autoSave;
     play(t.backend, {K(key::Enter), K(key::Enter)});
-    t.fake.files.inject({c.step, c.err});
+    t.fake.files.inject(c.fault);
     SaveSettingsAtEnd(t->settings, t->messages(), t.host);
-    EXPECT_EQ(t.messages(), c.messages) << static_cast<int>(c.step);
+    EXPECT_EQ(t.messages(), c.messages);
+    EXPECT_EQ(t.dir.readFile("ZRK.INI"), previous);
+    EXPECT_EQ(t.dir.listing(), files);
     t.expectScriptToRunOutInDialog();
   }
 }
