@@ -54,7 +54,7 @@ Restored restore(Program& program, const LeftOverCopy& copy) {
     return Restored::Unreadable;
   }
   if (file.length > kRecoveryCopyMaxSize ||
-      decodeRecoveryCopy(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
+      decodeRecoveryCopy(file.bytes, program.store, program.timeList, &program.merge.tmpl) != RecoveryRead::Ok)
     return Restored::Damaged;
   dropRefusedFileName(program.store);
   SaveTimeList(program);
@@ -109,7 +109,7 @@ void UpdateRecoveryCopy(Program& program) {
   EventStore& store = program.store;
   const bool leaveOutLast = program.typingNewEntry && store.count > 0;
   if (leaveOutLast) --store.count;
-  program.recovery->update(store, program.timeList);
+  program.recovery->update(store, program.timeList, program.merge.unsaved() ? &program.merge.tmpl : nullptr);
   if (leaveOutLast) ++store.count;
 }
 

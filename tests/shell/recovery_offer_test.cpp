@@ -19,9 +19,11 @@
 
 #include "app/recovery_copy.h"
 #include "platform/faulty_file_system.h"
+#include "base/cp437.h"
 #include "core/event_file.h"
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
+#include "merge/template_editor.h"
 #include "shell/command_loop.h"
 #include "shell/recovery_offer.h"
 #include "shell/startup.h"
@@ -135,6 +137,35 @@ TEST(RecoveryOffer, ARestartBringsBackWhatWasCompletedAndNoHalfTypedEntry) {
   const auto list = b.dir.readFile("ZRK.LST");
   ASSERT_TRUE(list.has_value());
   EXPECT_EQ(*list, std::string(times.begin(), times.end()));
+}
+
+// A template edited and left with Strg_C (not saved) is in the copy and
+// comes back with its slot; a saved one is not carried.
+TEST(RecoveryOffer, AnUnsavedTemplateComesBackWithItsSlot) {
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "saved" : "unsaved");
+    fs::path shared;
+    TestProgram a;
+    shared = recoveryDir(a);
+    a->recoveryDirectory = shared;
+    a.startUp();
+    a.name("95SILV");
+    a.addRecord(11, "Name");
+    a.backend.key(key::F(4)).type("Urkunde für «NAME»").key(saved ? key::Esc : key::CtrlC);
+    if (!saved) a.backend.key(key::Enter);
+    TemplateEditor(a.program());
+    UpdateRecoveryCopy(a.program());
+    a->recovery->flush();
+    a->recovery.reset();
+
+    TestProgram b;
+    b->recoveryDirectory = shared;
+    b.backend.key(key::Enter);
+    b.startUp();
+    EXPECT_EQ(b.questions(), std::vector<int>{19});
+    EXPECT_EQ(std::string(text(b->merge.tmpl.slotName)), saved ? "F1" : "F4");
+    EXPECT_EQ(cp437::toUtf8(text(b->merge.tmpl.line(1))), saved ? "" : "Urkunde für «NAME»");
+  }
 }
 
 TEST(RecoveryOffer, AbbruchKeepsTheCopyAndStartsEmpty) {
