@@ -2,7 +2,8 @@
 # Installs the Debian packages the build and the tests need, only those missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libgmock-dev
-          libbenchmark-dev tmux libcups2-dev cups cups-client cups-bsd cups-filters poppler-utils)
+          libbenchmark-dev tmux libcups2-dev cups cups-client cups-bsd cups-filters poppler-utils
+          python3 python3-dbfread dbview)  # readers the export tests open the files with
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -16,6 +16,7 @@
 #include "platform/cups_printer.h"
 #include "app/program.h"
 #include "app/recovery_copy.h"
+#include "shell/command_line.h"
 #include "shell/startup.h"
 #include "shell/working_directory_claim.h"
 #include "ui/console.h"
@@ -24,6 +25,8 @@
 int main(int argc, char** argv) {
   using namespace zrk;
   std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  // --help, --version and --export run without a terminal.
+  if (const auto status = RunCommandLineOption(arguments, stdout, stderr)) return *status;
 
   // Before the terminal and before any file: a second program in this
   // directory would write the first one's files over.

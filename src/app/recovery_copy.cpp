@@ -167,8 +167,8 @@ bool RecoveryCopy::takeOver(LeftOverCopy& leftOver) {
   return true;
 }
 
-void RecoveryCopy::update(const EventStore& store, const TimeList& times) {
-  std::vector<std::uint8_t> image = encodeRecoveryImage(store, times);
+void RecoveryCopy::update(const EventStore& store, const TimeList& times, const MergeTemplate* unsavedTemplate) {
+  std::vector<std::uint8_t> image = encodeRecoveryImage(store, times, unsavedTemplate);
   if (image == lastHandedOver_ && working()) return;
   lastHandedOver_ = image;
   writer_->submit(std::move(image));

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "core/event_store.h"
+#include "core/merge_template.h"
 #include "core/time_list.h"
 #include "platform/file_system.h"
 #include "platform/latest_writer.h"
@@ -57,7 +58,8 @@ class RecoveryCopy {
   // Hands the state to the writer when it differs from the last one handed
   // over, or when the writer is failing (so it tries again at once). Cheap
   // enough to call several times a second.
-  void update(const EventStore& store, const TimeList& times);
+  // `unsavedTemplate`: the merge template while it holds edits not saved.
+  void update(const EventStore& store, const TimeList& times, const MergeTemplate* unsavedTemplate = nullptr);
   // Waits until the latest state is on disk (or its write failed).
   void flush();
   // A normal end: the copy and its lock file go.

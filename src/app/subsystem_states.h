@@ -37,7 +37,11 @@ struct PrintingState {
 };
 
 struct MergeState {
-  MergeTemplate tmpl;  // the one template in memory, of the slot it names
+  MergeTemplate tmpl;      // the one template in memory, of the slot it names
+  MergeTemplate asOnDisk;  // as it was last loaded or saved
+  // Edits (or a run's new start place) not yet in the template's file: the
+  // recovery copy keeps them.
+  bool unsaved() const { return !(tmpl == asOnDisk); }
 };
 
 }  // namespace zrk

@@ -7,7 +7,25 @@
 #include "core/event_file.h"
 
 namespace zrk {
-std::vector<std::uint8_t> encodeRecoveryImage(const EventStore& store, const TimeList& times) {
+namespace {
+
+bool startsWithMark(std::span<const std::uint8_t> bytes, std::string_view mark) {
+  return bytes.size() >= mark.size() && std::equal(mark.begin(), mark.end(), bytes.begin());
+}
+
+}  // namespace
+
+std::size_t recoveryTemplateSectionLength(std::span<const std::uint8_t> bytes) {
+  if (!startsWithMark(bytes, kRecoveryTemplateMark)) return 0;
+  ByteReader in(bytes.subspan(kRecoveryTemplateMark.size()));
+  TextSlot<6> slot{};
+  std::uint32_t length = 0;
+  if (!in.slot(slot) || !in.u32(length) || length > kTemplateFileMaxSize || in.take(length).size() != length) return 0;
+  return kRecoveryTemplateMark.size() + slot.size() + 4 + length;
+}
+
+std::vector<std::uint8_t> encodeRecoveryImage(const EventStore& store, const TimeList& times,
+                                              const MergeTemplate* unsavedTemplate) {
   std::vector<std::uint8_t> out;
   ByteWriter w(out);
   for (const char c : kRecoveryMark) w.u8(static_cast<std::uint8_t>(c));
@@ -24,10 +42,20 @@ std::vector<std::uint8_t> encodeRecoveryImage(const EventStore& store, const Tim
   const std::vector<std::uint8_t> list = encodeTimeList(times);
   w.u32(static_cast<std::uint32_t>(list.size()));
   w.bytes(list);
+  if (unsavedTemplate) {
+    for (const char c : kRecoveryTemplateMark) w.u8(static_cast<std::uint8_t>(c));
+    TextSlot<6> slot{};
+    setText(slot, text(unsavedTemplate->slotName));
+    w.slot(slot);
+    const std::vector<std::uint8_t> sds = encodeMergeTemplate(*unsavedTemplate);
+    w.u32(static_cast<std::uint32_t>(sds.size()));
+    w.bytes(sds);
+  }
   return out;
 }
 
-RecoveryRead decodeRecoveryImage(std::span<const std::uint8_t> bytes, EventStore& store, TimeList& times) {
+RecoveryRead decodeRecoveryImage(std::span<const std::uint8_t> bytes, EventStore& store, TimeList& times,
+                                 MergeTemplate* unsavedTemplate, bool* templateRestored) {
   ByteReader in(bytes);
   const std::span<const std::uint8_t> mark = in.take(kRecoveryMark.size());
   if (mark.empty() || !std::equal(mark.begin(), mark.end(), kRecoveryMark.begin())) return RecoveryRead::Damaged;
@@ -57,7 +85,22 @@ RecoveryRead decodeRecoveryImage(std::span<const std::uint8_t> bytes, EventStore
   const std::span<const std::uint8_t> list = in.take(listLength);
   if (list.size() != listLength || decodeTimeList(list, restoredTimes) != TimeListRead::Ok)
     return RecoveryRead::Damaged;
-  if (in.remaining() != 0) return RecoveryRead::Damaged;
+  // Behind the times list only a whole template section may follow.
+  MergeTemplate restoredTemplate;
+  bool withTemplate = false;
+  if (in.remaining() != 0) {
+    const std::span<const std::uint8_t> rest = in.take(in.remaining());
+    if (recoveryTemplateSectionLength(rest) != rest.size()) return RecoveryRead::Damaged;
+    ByteReader section(rest.subspan(kRecoveryTemplateMark.size()));
+    TextSlot<6> slot{};
+    std::uint32_t length = 0;
+    section.slot(slot);
+    section.u32(length);
+    if (decodeMergeTemplate(section.take(length), restoredTemplate) != TemplateRead::Ok) return RecoveryRead::Damaged;
+    slot[slot.size() - 1] = '\0';
+    setText(restoredTemplate.slotName, text(slot));
+    withTemplate = true;
+  }
 
   restored->workingDirectory.assign(directory.begin(), directory.end());
   restored->classRankCounters = counters;
@@ -65,6 +108,8 @@ RecoveryRead decodeRecoveryImage(std::span<const std::uint8_t> bytes, EventStore
   restored->current = static_cast<std::int16_t>(count == 0 ? 0 : std::clamp<int>(current, 1, count));
   store = *restored;
   times = restoredTimes;
+  if (templateRestored) *templateRestored = withTemplate && unsavedTemplate;
+  if (withTemplate && unsavedTemplate) *unsavedTemplate = restoredTemplate;
   return RecoveryRead::Ok;
 }
 

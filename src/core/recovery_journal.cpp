@@ -138,7 +138,8 @@ std::size_t recoveryImageLength(std::span<const std::uint8_t> bytes) {
     if (!in.u32(length) || length > limit) return 0;
     if (length > 0 && in.take(length).empty()) return 0;
   }
-  return bytes.size() - in.remaining();
+  const std::size_t withoutTemplate = bytes.size() - in.remaining();
+  return withoutTemplate + recoveryTemplateSectionLength(bytes.subspan(withoutTemplate));
 }
 
 ReplayResult replayRecoveryCopy(std::span<const std::uint8_t> copy, JournalReplay& out) {
@@ -163,10 +164,11 @@ ReplayResult replayRecoveryCopy(std::span<const std::uint8_t> copy, JournalRepla
   return ReplayResult::Ok;
 }
 
-RecoveryRead decodeRecoveryCopy(std::span<const std::uint8_t> copy, EventStore& store, TimeList& times) {
+RecoveryRead decodeRecoveryCopy(std::span<const std::uint8_t> copy, EventStore& store, TimeList& times,
+                                MergeTemplate* unsavedTemplate, bool* templateRestored) {
   JournalReplay replay;
   if (replayRecoveryCopy(copy, replay) != ReplayResult::Ok) return RecoveryRead::Damaged;
-  return decodeRecoveryImage(replay.image, store, times);
+  return decodeRecoveryImage(replay.image, store, times, unsavedTemplate, templateRestored);
 }
 
 }  // namespace zrk

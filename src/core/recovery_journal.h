@@ -62,6 +62,7 @@ ReplayResult replayRecoveryCopy(std::span<const std::uint8_t> copy, JournalRepla
 
 // A whole copy read into `store` and `times` as decodeRecoveryImage does;
 // on Damaged both are left as they were.
-RecoveryRead decodeRecoveryCopy(std::span<const std::uint8_t> copy, EventStore& store, TimeList& times);
+RecoveryRead decodeRecoveryCopy(std::span<const std::uint8_t> copy, EventStore& store, TimeList& times,
+                                MergeTemplate* unsavedTemplate = nullptr, bool* templateRestored = nullptr);
 
 }  // namespace zrk

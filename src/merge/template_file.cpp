@@ -30,7 +30,10 @@ TemplateLoad LoadMergeTemplate(Program& program) {
     // A slot without its file is no error; anything else that kept the file
     // closed is reported.
     const bool reported = TakeCriticalError(context);
-    if (file.error == ENOENT && !reported) return TemplateLoad::Missing;
+    if (file.error == ENOENT && !reported) {
+      program.merge.asOnDisk = t;
+      return TemplateLoad::Missing;
+    }
     if (!reported) MessageBox(context, msg::ReadError);
     return TemplateLoad::Failed;
   }
@@ -48,6 +51,7 @@ TemplateLoad LoadMergeTemplate(Program& program) {
     MessageBox(context, msg::UnknownFormat);
     return TemplateLoad::Failed;
   }
+  program.merge.asOnDisk = t;
   return TemplateLoad::Loaded;
 }
 
@@ -64,7 +68,9 @@ bool SaveMergeTemplate(Program& program) {
                                                 .busyText = "Speichere Schablone!"_cp,
                                                 .failMessage = msg::WriteError,
                                                 .spaceNeeded = spaceNeeded});
-  return written == FileWritten::Saved;
+  if (written != FileWritten::Saved) return false;
+  program.merge.asOnDisk = t;
+  return true;
 }
 
 void LoadStartupMergeTemplate(Program& program) {

@@ -24,7 +24,6 @@ constexpr CommandRow kRows[] = {
     {.code = cmd::Link, .need = Need::RoomForLink, .grey = MenuGrey::RoomForLink, .run = link},
     {.code = cmd::Series, .need = Need::Records, .grey = MenuGrey::Placed, .run = series},
     {.code = cmd::TeamResult, .need = Need::Placed, .grey = MenuGrey::Placed, .run = teamResult},
-    {.code = cmd::ExportTeams, .need = Need::Placed, .grey = MenuGrey::Placed},
 };
 
 }  // namespace

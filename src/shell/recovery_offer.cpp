@@ -40,19 +40,28 @@ void dropRefusedFileName(EventStore& store) {
   if (RunCodeFrom(name) != name || name.size() > 8) clearText(store.header.DATEI);
 }
 
-// Takes the copy over; false (and nothing changed) when it is damaged.
-bool restore(Program& program, const LeftOverCopy& copy) {
+enum class Restored { Done, Unreadable, Damaged };
+
+// Takes the copy over; nothing changes when it cannot be read or is
+// damaged. A copy that cannot be read (no permission, a read error) says so
+// here, with the device error's message or else message 11: it is no
+// unknown format, and may be whole once it can be read again.
+Restored restore(Program& program, const LeftOverCopy& copy) {
   const FileBytes file = readFileBytes(program.host.files, copy.file, kRecoveryCopyMaxSize, program.host.errors);
-  TakeCriticalError(program.messages());
-  if (file.status != FileRead::Ok || file.length > kRecoveryCopyMaxSize ||
-      decodeRecoveryCopy(file.bytes, program.store, program.timeList) != RecoveryRead::Ok)
-    return false;
+  const bool deviceError = TakeCriticalError(program.messages());
+  if (file.status != FileRead::Ok) {
+    if (!deviceError) MessageBox(program.messages(), msg::ReadError);
+    return Restored::Unreadable;
+  }
+  if (file.length > kRecoveryCopyMaxSize ||
+      decodeRecoveryCopy(file.bytes, program.store, program.timeList, &program.merge.tmpl) != RecoveryRead::Ok)
+    return Restored::Damaged;
   dropRefusedFileName(program.store);
   SaveTimeList(program);
   ShowEventName(program);
   RefreshMenuStates(program);
   ShowRecord(program, program.store.current, true);
-  return true;
+  return Restored::Done;
 }
 
 std::string directoryName(const RecoveryCopy& copy) { return copy.directory().string(); }
@@ -84,8 +93,8 @@ void OfferRecoveryCopy(Program& program) {
     if (!AskYesNo(program.messages(), ask::RestoreRecoveryCopy)) {
       KeepAsBackup(program.host.files, *copy, hostDateTime());
       copy.reset();
-    } else if (!restore(program, *copy)) {
-      MessageBox(program.messages(), msg::UnknownFormat);
+    } else if (const Restored restored = restore(program, *copy); restored != Restored::Done) {
+      if (restored == Restored::Damaged) MessageBox(program.messages(), msg::UnknownFormat);
       KeepAsBackup(program.host.files, *copy, hostDateTime());
       copy.reset();
     }
@@ -100,7 +109,7 @@ void UpdateRecoveryCopy(Program& program) {
   EventStore& store = program.store;
   const bool leaveOutLast = program.typingNewEntry && store.count > 0;
   if (leaveOutLast) --store.count;
-  program.recovery->update(store, program.timeList);
+  program.recovery->update(store, program.timeList, program.merge.unsaved() ? &program.merge.tmpl : nullptr);
   if (leaveOutLast) ++store.count;
 }
 

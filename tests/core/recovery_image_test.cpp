@@ -1,4 +1,5 @@
 #include "core/recovery_image.h"
+#include "core/recovery_journal.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +79,42 @@ TEST(RecoveryImage, ADamagedImageRestoresNothing) {
     EXPECT_EQ(text(target.store->header.DATEI), "KEEP") << bytes.size();
     EXPECT_EQ(target.store->count, 1) << bytes.size();
     EXPECT_EQ(target.times.timeListCount, 1) << bytes.size();
+  }
+}
+
+// A merge template with edits not yet saved travels behind the times list,
+// with its slot; an image without one (as older copies are) restores none.
+TEST(RecoveryImage, AnUnsavedTemplateComesBackWithItsSlot) {
+  const State before = raceUnderWay();
+  MergeTemplate edited;
+  setText(edited.slotName, "F7");
+  setText(edited.line(1), "Urkunde");
+  edited.line(3) = edited.line(2);
+  edited.line(2).fill('\0');
+  edited.lineCount = 3;
+  edited.startPlace = 12;
+  const std::vector<std::uint8_t> image = encodeRecoveryImage(*before.store, before.times, &edited);
+  State after;
+  MergeTemplate restored;
+  bool withTemplate = false;
+  ASSERT_EQ(decodeRecoveryCopy(image, *after.store, after.times, &restored, &withTemplate), RecoveryRead::Ok);
+  EXPECT_TRUE(withTemplate);
+  EXPECT_EQ(restored, edited);
+  EXPECT_EQ(encodeEventFile(*after.store), encodeEventFile(*before.store));
+
+  MergeTemplate untouched;
+  withTemplate = true;
+  const std::vector<std::uint8_t> without = encodeRecoveryImage(*before.store, before.times);
+  ASSERT_EQ(decodeRecoveryCopy(without, *after.store, after.times, &untouched, &withTemplate), RecoveryRead::Ok);
+  EXPECT_FALSE(withTemplate);
+  EXPECT_EQ(untouched, MergeTemplate{});
+
+  // Cut anywhere inside the template section, the image is damaged.
+  for (std::size_t cut = without.size() + 1; cut < image.size(); cut += 97) {
+    State target;
+    EXPECT_EQ(decodeRecoveryImage(std::span(image.data(), cut), *target.store, target.times, &untouched),
+              RecoveryRead::Damaged)
+        << cut;
   }
 }
 

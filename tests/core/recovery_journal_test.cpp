@@ -163,7 +163,9 @@ TEST(RecoveryJournal, AnEntryThatChecksButDoesNotFitItsImageIsDamage) {
   full.store->count = kMaxRecords;
   while (appendTime(full.times, "3:00:00") == TimeListChange::Done) {
   }
-  const std::vector<std::uint8_t> largest = full.image();
+  MergeTemplate fullTemplate;  // and an unsaved template of 61 lines
+  fullTemplate.lineCount = kTemplateMaxLines;
+  const std::vector<std::uint8_t> largest = encodeRecoveryImage(*full.store, full.times, &fullTemplate);
   ASSERT_GT(largest.size() + 300, kRecoveryImageMaxSize);
 
   struct Case {

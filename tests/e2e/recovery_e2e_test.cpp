@@ -275,15 +275,26 @@ using Clock = std::chrono::steady_clock;
 
 // ENTER at the finish 30 times a second in the times window, then a kill:
 // the copy holds every time but those of the last half second, and the
-// next start brings them back. The short run is part of every test run;
-// ZRK_LONG_E2E=1 runs the ten seconds as well.
+// next start brings them back; with the capture's tone too. The short runs
+// are part of every test run; ZRK_LONG_E2E=1 runs the ten seconds as well.
 TEST(RecoveryE2E, SteadyCaptureAtThirtyASecondSurvivesAKill) {
   if (!test::TmuxSession::tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
   const char* longRun = std::getenv("ZRK_LONG_E2E");
-  for (const int seconds : {3, 10}) {
-    SCOPED_TRACE(seconds);
+  struct Case {
+    int seconds;
+    bool beep;
+  };
+  constexpr Case cases[] = {{3, false}, {3, true}, {10, false}, {10, true}};
+  for (const auto [seconds, beep] : cases) {
+    SCOPED_TRACE(testing::Message() << seconds << " s, beep " << (beep ? "on" : "off"));
     if (seconds > 3 && (longRun == nullptr || std::string_view(longRun) != "1")) continue;
     Runs runs;
+    runs.settings = [beep = beep] {
+      Settings s;
+      s.stopwatchMode = 3;
+      s.beepOn = beep;
+      return bytesOf(encodeSettings(s));
+    }();
     std::vector<Clock::time_point> sent;  // when each ENTER had gone out
     Clock::time_point killed;
     {

@@ -13,13 +13,17 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/recovery_copy.h"
 #include "platform/faulty_file_system.h"
+#include "base/cp437.h"
 #include "core/event_file.h"
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
+#include "merge/template_editor.h"
 #include "shell/command_loop.h"
 #include "shell/recovery_offer.h"
 #include "shell/startup.h"
@@ -135,6 +139,35 @@ TEST(RecoveryOffer, ARestartBringsBackWhatWasCompletedAndNoHalfTypedEntry) {
   EXPECT_EQ(*list, std::string(times.begin(), times.end()));
 }
 
+// A template edited and left with Strg_C (not saved) is in the copy and
+// comes back with its slot; a saved one is not carried.
+TEST(RecoveryOffer, AnUnsavedTemplateComesBackWithItsSlot) {
+  for (const bool saved : {false, true}) {
+    SCOPED_TRACE(saved ? "saved" : "unsaved");
+    fs::path shared;
+    TestProgram a;
+    shared = recoveryDir(a);
+    a->recoveryDirectory = shared;
+    a.startUp();
+    a.name("95SILV");
+    a.addRecord(11, "Name");
+    a.backend.key(key::F(4)).type("Urkunde für «NAME»").key(saved ? key::Esc : key::CtrlC);
+    if (!saved) a.backend.key(key::Enter);
+    TemplateEditor(a.program());
+    UpdateRecoveryCopy(a.program());
+    a->recovery->flush();
+    a->recovery.reset();
+
+    TestProgram b;
+    b->recoveryDirectory = shared;
+    b.backend.key(key::Enter);
+    b.startUp();
+    EXPECT_EQ(b.questions(), std::vector<int>{19});
+    EXPECT_EQ(std::string(text(b->merge.tmpl.slotName)), saved ? "F1" : "F4");
+    EXPECT_EQ(cp437::toUtf8(text(b->merge.tmpl.line(1))), saved ? "" : "Urkunde für «NAME»");
+  }
+}
+
 TEST(RecoveryOffer, AbbruchKeepsTheCopyAndStartsEmpty) {
   TestProgram t;
   t->recoveryDirectory = recoveryDir(t);
@@ -148,18 +181,38 @@ TEST(RecoveryOffer, AbbruchKeepsTheCopyAndStartsEmpty) {
   EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n == "copy-99-1.zrk"; }), 0);
 }
 
-TEST(RecoveryOffer, ADamagedCopyIsRefusedAndKept) {
-  TestProgram t;
-  t->recoveryDirectory = recoveryDir(t);
+// A copy that cannot be taken over is kept beside the new one: a damaged
+// one is refused as of unknown format, one that cannot be read says so.
+TEST(RecoveryOffer, ACopyThatCannotBeTakenOverIsRefusedAndKept) {
   std::string damaged = imageOf(raceUnderWay());
   damaged.resize(damaged.size() / 2);
-  leaveCopy(t, damaged);
-  t.backend.key(key::Enter).key(key::Enter);  // OK to the question, then message 46
-  t.startUp();
-  EXPECT_EQ(t.messages(), std::vector<int>{46});
-  EXPECT_EQ(t->store.count, 0);
-  const auto kept = names(recoveryDir(t));
-  EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n.starts_with("kept-"); }), 1);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::optional<platform::FileFault> fault;
+    std::vector<int> messages;
+  };
+  const Case cases[] = {
+      {"damaged", damaged, std::nullopt, {msg::UnknownFormat}},
+      // chmod 000 as seen by a user other than root
+      {"no permission", imageOf(raceUnderWay()), platform::FileFault{platform::FileStep::Open, EACCES, 0, 0, "copy-99-1.zrk"},
+       {msg::ReadError}},
+      {"a read error", imageOf(raceUnderWay()), platform::FileFault{platform::FileStep::Read, EIO, 100, 0, "copy-99-1.zrk"},
+       {msg::ReadError}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t->recoveryDirectory = recoveryDir(t);
+    leaveCopy(t, c.bytes);
+    if (c.fault) t.fake.files.inject(*c.fault);
+    t.backend.key(key::Enter).key(key::Enter);  // OK to the question, then the message
+    t.startUp();
+    EXPECT_EQ(t.messages(), c.messages);
+    EXPECT_EQ(t->store.count, 0);
+    const auto kept = names(recoveryDir(t));
+    EXPECT_EQ(std::count_if(kept.begin(), kept.end(), [](const std::string& n) { return n.starts_with("kept-"); }), 1);
+  }
 }
 
 TEST(RecoveryOffer, ANormalEndRemovesTheCopyALostTerminalKeepsIt) {
