@@ -45,6 +45,13 @@ void upperInPlace(char* text, std::size_t size) {
     text[i] = static_cast<char>(upper(static_cast<std::uint8_t>(text[i])));
 }
 
+bool equalNoCaseAZ(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (upperAZ(a[i]) != upperAZ(b[i])) return false;
+  return true;
+}
+
 bool equalNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)

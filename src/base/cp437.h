@@ -98,6 +98,11 @@ void upperInPlace(char* text, std::size_t size);
 // Comparison without regard to the program's case rule.
 bool equalNoCase(std::string_view a, std::string_view b);
 
+// a-z to A-Z and nothing else: names, criteria and surnames that compare by
+// the letters A-Z without regard to case, umlauts exactly.
+constexpr char upperAZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+bool equalNoCaseAZ(std::string_view a, std::string_view b);
+
 // A CP437 text converted from a UTF-8 literal at compile time.
 template <std::size_t N>
 struct Literal {

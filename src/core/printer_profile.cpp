@@ -15,11 +15,6 @@ void forceLastByteNul(TextSlot<N>& slot) {
   slot[N - 1] = '\0';
 }
 
-std::uint8_t foldAsciiLetter(char c) {
-  const auto b = static_cast<std::uint8_t>(c);
-  return b >= 'a' && b <= 'z' ? static_cast<std::uint8_t>(b - 'a' + 'A') : b;
-}
-
 // The command block is read as one field: a file cut inside it leaves the
 // whole entry's bytes as they were rather than mixing old and new.
 bool readCommandBlock(ByteReader& in, PrinterCommand& command) {
@@ -71,12 +66,7 @@ PrinterProfileRead decodePrinterProfile(std::span<const std::uint8_t> bytes, Pri
   return complete ? PrinterProfileRead::Ok : PrinterProfileRead::Short;
 }
 
-bool commandNamesMatch(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (foldAsciiLetter(a[i]) != foldAsciiLetter(b[i])) return false;
-  return true;
-}
+bool commandNamesMatch(std::string_view a, std::string_view b) { return cp437::equalNoCaseAZ(a, b); }
 
 PrinterSequence printerCommandSequence(const PrinterProfile& profile, std::string_view name) {
   PrinterSequence sequence;

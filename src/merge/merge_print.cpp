@@ -12,15 +12,9 @@
 namespace zrk {
 namespace {
 
-// Names compare by the letters A-Z without regard to case.
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto fold = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (fold(a[i]) != fold(b[i])) return false;
-  }
-  return true;
-}
+// Placeholder names, the sex letter and the criterion compare by the letters
+// A-Z without regard to case.
+bool sameName(std::string_view a, std::string_view b) { return cp437::equalNoCaseAZ(a, b); }
 
 std::string number(int n) { return std::to_string(n); }
 
@@ -110,8 +104,6 @@ void printSetupLine(Program& program, std::string_view line) {
   PrintText(program, kPrintedLineEnd);
 }
 
-bool criterionMatches(std::string_view krit, std::string_view criterion) { return sameName(krit, criterion); }
-
 // The first record, in store order, on place `place`; 0 when none.
 int firstOnPlace(const EventStore& store, int place) {
   for (int k = 1; k <= store.count; ++k)
@@ -153,7 +145,7 @@ void MergeRun(Program& program) {
   while (goOn) {
     const int place = t.startPlace;
     const int k = firstOnPlace(store, place);
-    if (k != 0 && criterionMatches(text(store.record(k).KRIT), text(t.criterion))) {
+    if (k != 0 && sameName(text(store.record(k).KRIT), text(t.criterion))) {
       if (printed == 0) firstCopyPlace = place;
       goOn = MergePrint(program, k);
       ++printed;

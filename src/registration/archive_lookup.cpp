@@ -19,13 +19,11 @@ constexpr int kMissToneMs = 75;
 constexpr int kRefusalTone = 150;
 constexpr int kRefusalToneMs = 75;
 
-constexpr char foldLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
 // `text` begins with `prefix`, A-Z without regard to case.
 bool beginsWith(std::string_view text, std::string_view prefix) {
   if (prefix.size() > text.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (foldLetter(text[i]) != foldLetter(prefix[i])) return false;
+    if (cp437::upperAZ(text[i]) != cp437::upperAZ(prefix[i])) return false;
   return true;
 }
 

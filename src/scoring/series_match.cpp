@@ -4,19 +4,13 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "base/cp437.h"
 #include "core/race_time.h"
 
 namespace zrk {
 namespace {
 
-constexpr char foldAZ(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameSurname(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (foldAZ(a[i]) != foldAZ(b[i])) return false;
-  return true;
-}
+bool sameSurname(std::string_view a, std::string_view b) { return cp437::equalNoCaseAZ(a, b); }
 
 bool timed(const ParticipantRecord& r) { return TimeToSeconds(text(r.ZEIT)).value > 0.0; }
 
@@ -36,7 +30,7 @@ constexpr int kBestFit = 3;
 
 std::string matchKey(const ParticipantRecord& r) {
   std::string key;
-  for (const char c : text(r.NAME)) key += foldAZ(c);
+  for (const char c : text(r.NAME)) key += cp437::upperAZ(c);
   key += '\0';
   key += r.VORNAME[0];
   key += static_cast<char>(r.KL_IDX & 0xFF);
