@@ -5,7 +5,9 @@
 #   scripts/fuzz.sh --long [TARGET...]      each target for 10 million
 #                                           executions or an hour, whichever
 #                                           comes first
-# ZRK_FUZZ_JOBS=N runs N targets at the same time (default 1).
+# ZRK_FUZZ_JOBS=N runs N targets at the same time (default 1);
+# ZRK_BUILD_JOBS=N builds with N jobs (default ZRK_FUZZ_JOBS, else 6);
+# ZRK_WERROR=ON makes warnings errors in that build.
 # ZRK_FUZZ_BUILD=DIR builds and works in DIR instead of build-fuzz, so that a
 # long run and a short one do not share their findings and logs. Inputs the
 # fuzzer finds go to DIR/corpus/<target>/, never into the committed seeds; a
@@ -21,11 +23,17 @@ elif [[ "${1:-}" =~ ^[0-9]+$ ]]; then
   limit=(-max_total_time="$1")
   shift
 fi
-command -v clang++ >/dev/null || { echo "fuzzing needs clang++ (apt-get install clang libclang-rt-dev)" >&2; exit 1; }
+needs="fuzzing needs clang++ with its fuzzer runtime (scripts/install-deps.sh, or apt-get install clang libclang-rt-14-dev)"
+command -v clang++ >/dev/null || { echo "$needs" >&2; exit 1; }
 
 build_dir=${ZRK_FUZZ_BUILD:-build-fuzz}
-cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZRK_FUZZ=ON >/dev/null
-cmake --build "$build_dir" --target zrk_fuzz -j"${ZRK_FUZZ_JOBS:-6}" >/dev/null
+# Only the compiler's complaints are shown, never the progress lines.
+if ! cmake -S . -B "$build_dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DZRK_FUZZ=ON \
+       ${ZRK_WERROR:+-DZRK_WERROR="$ZRK_WERROR"} >/dev/null ||
+   ! cmake --build "$build_dir" --target zrk_fuzz -j"${ZRK_BUILD_JOBS:-${ZRK_FUZZ_JOBS:-6}}" >/dev/null; then
+  echo "the fuzz targets did not build; $needs" >&2
+  exit 1
+fi
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
