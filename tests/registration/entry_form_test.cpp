@@ -12,7 +12,7 @@
 #include "app/menu_states.h"
 #include "base/cp437.h"
 #include "registration/entry_form.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
 #include "ui/keys.h"

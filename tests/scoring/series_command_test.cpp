@@ -12,7 +12,7 @@
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
 #include "scoring/event_files.h"
-#include "scoring/scoring_commands.h"
+#include "scoring/scoring.h"
 #include "shell/recovery_offer.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
