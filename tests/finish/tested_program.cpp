@@ -2,29 +2,14 @@
 // of the finish and of printing, started and ended as the whole program
 // starts and ends them.
 #include "app/main_screen_commands.h"
-#include "app/status_line.h"
-#include "finish/finish.h"
-#include "printing/printing.h"
+#include "finish/finish_program.h"
 #include "support/test_program.h"
 
 namespace zrk::test {
-namespace {
-
-void start(Program& program) {
-  StartPrinting(program);
-  DrawStatusLine(program);
-  StartFinish(program);
-}
-
-void end(Program& program) {
-  EndFinish(program);
-  EndPrinting(program);
-}
-
-}  // namespace
 
 TestedProgram TheTestedProgram() {
-  return LayerProgram(CommandTables(MainScreenCommands(), FinishCommands(), PrintingCommands()), start, end);
+  return LayerProgram(CommandTables(MainScreenCommands(), FinishCommands(), PrintingCommands()), StartWithFinish,
+                      EndWithFinish);
 }
 
 }  // namespace zrk::test

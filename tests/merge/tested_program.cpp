@@ -2,22 +2,14 @@
 // commands of printing and of the merge, started and ended as the whole
 // program starts and ends them.
 #include "app/main_screen_commands.h"
-#include "merge/merge.h"
-#include "printing/printing.h"
+#include "merge/merge_program.h"
 #include "support/test_program.h"
 
 namespace zrk::test {
-namespace {
-
-void start(Program& program) {
-  StartPrinting(program);
-  StartMerge(program);
-}
-
-}  // namespace
 
 TestedProgram TheTestedProgram() {
-  return LayerProgram(CommandTables(MainScreenCommands(), PrintingCommands(), MergeCommands()), start, EndPrinting);
+  return LayerProgram(CommandTables(MainScreenCommands(), PrintingCommands(), MergeCommands()), StartWithMerge,
+                      EndPrinting);
 }
 
 }  // namespace zrk::test

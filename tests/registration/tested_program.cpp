@@ -2,25 +2,16 @@
 // commands of registration, printing and the mail merge, started and ended
 // as the whole program starts and ends them.
 #include "app/main_screen_commands.h"
-#include "merge/merge.h"
-#include "printing/printing.h"
+#include "merge/merge_program.h"
 #include "registration/registration.h"
 #include "support/test_program.h"
 
 namespace zrk::test {
-namespace {
-
-void start(Program& program) {
-  StartPrinting(program);
-  StartMerge(program);
-}
-
-}  // namespace
 
 TestedProgram TheTestedProgram() {
   return LayerProgram(
-      CommandTables(MainScreenCommands(), RegistrationCommands(), PrintingCommands(), MergeCommands()), start,
-      EndPrinting);
+      CommandTables(MainScreenCommands(), RegistrationCommands(), PrintingCommands(), MergeCommands()),
+      StartWithMerge, EndPrinting);
 }
 
 }  // namespace zrk::test
