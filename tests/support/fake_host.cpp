@@ -51,23 +51,6 @@ void FixedHostClock::passExactly(std::chrono::nanoseconds d) {
   phase_ %= kHundredth;
 }
 
-ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-  if (const char* old = std::getenv(name)) previous_ = old;
-  if (value) {
-    ::setenv(name, value->c_str(), 1);
-  } else {
-    ::unsetenv(name);
-  }
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (previous_) {
-    ::setenv(name_.c_str(), previous_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
 TempWorkDir::TempWorkDir() : root_(makeTempRoot()), work_(root_ / "work"), state_(root_ / "state") {
   fs::create_directory(work_);
   previousDirectory_ = fs::current_path();
