@@ -256,7 +256,13 @@ TEST(RecoveryCopy, AFailureAtAnyStepOfAWriteNeverLosesThePreviousCopy) {
     }
     for (const platform::FileFault& f : c.faults) files.faulty.inject(f);
     copy->update(*race.store, race.times);
-    copy->flush();
+    // (A flush would hurry the retry of a write that failed: the test waits
+    // for the failure instead.)
+    if (c.outage) {
+      ASSERT_TRUE(waitFor([&] { return !copy->working(); }));
+    } else {
+      copy->flush();
+    }
     EXPECT_EQ(files.faulty.faults().armed(), 0u) << "a fault was not reached";
     const std::vector<std::uint8_t> stands = standsFor(copy->file());
     if (!c.outage || (c.maybeNew && stands == race.image())) {
