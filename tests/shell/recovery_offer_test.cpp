@@ -24,7 +24,7 @@
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
 #include "merge/template_editor.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "shell/recovery_offer.h"
 #include "shell/startup.h"
 #include "support/test_program.h"
