@@ -91,9 +91,12 @@ std::optional<std::string> TempWorkDir::readFile(const fs::path& relative) const
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> TempWorkDir::listing() const {
+std::vector<std::string> TempWorkDir::listing() const { return namesIn(work_); }
+
+std::vector<std::string> namesIn(const fs::path& directory) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(work_)) names.push_back(entry.path().filename().string());
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -149,4 +149,8 @@ class TempWorkDir {
   std::optional<std::string> previousStateHome_;
 };
 
+// The names in a directory (hidden ones included), sorted; none when it
+// cannot be read.
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
+
 }  // namespace zrk::test
