@@ -3,8 +3,12 @@
 // archive), the 50 late online entries linked in, the stopwatch started,
 // the first finishers placed as they cross, the rest captured in the times
 // list (a line printed at each capture, the sheet after) and assigned, a
-// time and a place corrected; ended, started again the next morning on the
-// saved file and compared.
+// time and a place corrected; every print of the print menu and the club
+// list through a raw CUPS capture queue, each page as the program prints it
+// on the in-memory printer from the saved files; every export of the export
+// menu, each the file the command line makes, read by dbfread, dbview and
+// python's csv; ended, started again the next morning on the saved file and
+// compared.
 
 #include <gtest/gtest.h>
 
@@ -23,10 +27,13 @@
 #include "core/settings_file.h"
 #include "core/time_list.h"
 #include "e2e/whole_race_fixture.h"
+#include "export/reader_fixture.h"
 #include "support/cups_sandbox.h"
 #include "support/file_text.h"
 #include "support/finish_keys.h"
+#include "support/test_program.h"
 #include "support/tmux_session.h"
+#include "ui/keys.h"
 
 namespace zrk {
 namespace {
@@ -155,6 +162,36 @@ Settings raceSettings() {
   settings.tenYearBands = true;
   setText(settings.clubKeys[0], cp437::fromUtf8(kClubOnF1));
   return settings;
+}
+
+
+// One print of the print menu: the keys that start it in the real program
+// and in the program on the in-memory printer, the text that shows its
+// prompt or dialog (none for a print without one), and what a job of it
+// must hold.
+struct ListPrint {
+  const char* name;
+  std::vector<std::string> keys;  // tmux
+  std::vector<int> replayKeys;    // headless, before the ENTERs
+  const char* prompt;
+};
+
+// The same print on the in-memory printer, started on the saved files: its
+// jobs, each page one. ENTER answers the prompt and every question after
+// it; those left over go to the main screen, which takes no ENTER. A print
+// whose keys end in ESC (the certificates from their editor) gets none.
+std::vector<Job> printedInMemory(const std::vector<std::pair<std::string, std::string>>& files,
+                                 const std::string& event, const std::vector<int>& keys) {
+  test::TestProgram t;
+  for (const auto& [name, bytes] : files) t.dir.writeFile(name, bytes);
+  for (const int k : keys) t.backend.key(k);
+  const bool editor = keys.back() == key::Esc;  // the template editor takes ENTER as a new line
+  for (int i = 0; i < (editor ? 0 : 40); ++i) t.backend.key(key::Enter);
+  t.run({event});
+  EXPECT_TRUE(t.messages().empty()) << event;
+  std::vector<Job> jobs;
+  for (const auto& job : t.fake.printer.jobs) jobs.push_back(job.bytes);
+  return jobs;
 }
 
 class WholeRaceE2E : public ::testing::Test {
@@ -512,6 +549,149 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
     }
   }
   std::printf("corrected after %.1f s\n", secondsSince(started));
+
+  // Every print of the print menu, and the clubs from the settings dialog,
+  // through the capture queue: the same jobs, page for page, as the program
+  // prints on the in-memory printer from the saved files.
+  const std::vector<std::pair<std::string, std::string>> savedFiles = {
+      {"ZRK.INI", bytesOf(encodeSettings(raceSettings()))},
+      {"DRUCKER.INI", printerProfileFile()},
+      {"F1.SDS", certificateTemplateFile()},
+      {datei + ".ZRK", readWhole(raceFile)}};
+  const std::vector<ListPrint> prints = {
+      {"Vereine", {"F4", "M-f"}, {key::F(4), key::alt('F'), key::Esc}, nullptr},
+      {"Karteikarte", {"Home", "M-k"}, {key::Home, key::alt('K')}, nullptr},
+      {"Bericht", {"M-r", "b"}, {key::alt('R'), 'b'}, "ab Buchstaben : ["},
+      {"Ergebnisliste", {"F6"}, {key::F(6)}, "ab Gesamtplatz Nr. : ["},
+      {"Altersklassenliste", {"M-r", "a"}, {key::alt('R'), 'a'}, "ab Altersklasse : ["},
+      {"Startnummernliste", {"M-r", "s"}, {key::alt('R'), 's'}, "ab Startnummer : ["},
+      {"alphabetische Liste", {"M-r", "p"}, {key::alt('R'), 'p'}, "ab Buchstaben : ["},
+      {"Mannschaftenergebnis", {"M-r", "m"}, {key::alt('R'), 'm'}, "Zeit- [X] bzw. Punktwertung [ ]"},
+      {"Seriendruck", {"M-r", "d"}, {key::alt('R'), 'd', key::alt('D'), key::Esc}, "Drucke ab Platz: ["},
+  };
+  std::map<std::string, std::vector<Job>> printed;
+  for (const ListPrint& print : prints) {
+    SCOPED_TRACE(print.name);
+    const std::vector<Job> expected = printedInMemory(savedFiles, datei + ".ZRK", print.replayKeys);
+    ASSERT_FALSE(expected.empty());
+    ASSERT_TRUE(app.sendKeys(print.keys));
+    if (print.prompt != nullptr) {
+      ASSERT_TRUE(app.waitForText(print.prompt)) << app.dump();
+      // The editor of the certificates prints with Alt_D and stays open.
+      ASSERT_TRUE(app.sendKeys({std::string(print.name) == "Seriendruck" ? "M-d" : "Enter"}));
+      // The teams ask for the men's table before its first page.
+      if (std::string(print.name) == "Mannschaftenergebnis") {
+        ASSERT_TRUE(app.waitForText("HERREN-")) << app.dump();
+        ASSERT_TRUE(app.sendKeys({"Enter"}));
+      }
+    }
+    // Each page is a job; ENTER at every question for another one.
+    for (std::size_t page = 1; page < expected.size(); ++page) {
+      ASSERT_GE(device_.waitForJobs(static_cast<std::size_t>(jobs_) + page, kLong).size(),
+                static_cast<std::size_t>(jobs_) + page) << app.dump();
+      if (std::string(print.name) != "Seriendruck") {
+        ASSERT_TRUE(app.sendKeys({"Enter"}));
+      }
+    }
+    const std::vector<Job> got = newJobs(static_cast<int>(expected.size()));
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t page = 0; page < got.size(); ++page)
+      EXPECT_EQ(bytesOf(got[page]), bytesOf(expected[page])) << "page " << page + 1;
+    printed[print.name] = got;
+    if (std::string(print.name) == "Vereine" || std::string(print.name) == "Seriendruck") {
+      ASSERT_TRUE(app.sendKeys({"Escape"}));
+    }
+    // Closed, and the ESC that closed it taken on its own.
+    const char* window = std::string(print.name) == "Vereine" ? "Vereine auf F-Tasten" : print.prompt;
+    ASSERT_TRUE(app.waitUntil([&] { return app.text(72, 24, 7).find("•") != std::string::npos &&
+                                           !app.shows("Drucke ") && !app.shows("Nächste Seite") &&
+                                           (window == nullptr || !app.shows(window)); }, kLong))
+        << app.dump();
+  }
+  {
+    // What the pages hold, beside being the same: the club on F1, every
+    // finisher once on the result list with place and time, every entrant
+    // on the start-number list, the men's team with its three members.
+    EXPECT_NE(bytesOf(printed["Vereine"][0]).find(std::string("F1  :    ") + kClubOnF1), std::string::npos);
+    std::string results, byNumber, teams;
+    for (const Job& job : printed["Ergebnisliste"]) results += cp437::toUtf8(bytesOf(job));
+    for (const Job& job : printed["Startnummernliste"]) byNumber += cp437::toUtf8(bytesOf(job));
+    for (const Job& job : printed["Mannschaftenergebnis"]) teams += cp437::toUtf8(bytesOf(job));
+    EXPECT_EQ(printed["Ergebnisliste"].size(), 2u);
+    EXPECT_EQ(printed["Startnummernliste"].size(), 17u);
+    for (int k = 1; k <= race->count; ++k) {
+      const ParticipantRecord& r = race->record(k);
+      char number[16];
+      std::snprintf(number, sizeof number, "%5d", r.STNR);
+      EXPECT_NE(byNumber.find(std::string(number) + "   " + cp437::toUtf8(text(r.NAME))), std::string::npos) << r.STNR;
+      if (r.PLATZ == 0) continue;
+      char place[16];
+      std::snprintf(place, sizeof place, "%3d. ", r.PLATZ);
+      const std::size_t at = results.find(std::string(place) + cp437::toUtf8(text(r.NAME)));
+      ASSERT_NE(at, std::string::npos) << r.STNR;
+      EXPECT_EQ(results.substr(at, 90).find(cp437::toUtf8(text(r.ZEIT))) != std::string::npos, true) << r.STNR;
+      if (r.MA == kMenTeam) {
+        EXPECT_NE(teams.find(cp437::toUtf8(text(r.NAME)) + " " + cp437::toUtf8(text(r.ZEIT))), std::string::npos);
+      }
+    }
+    EXPECT_NE(teams.find("Mannschaftenwertung Herren"), std::string::npos);
+    EXPECT_NE(teams.find("Mannschaftenwertung Damen"), std::string::npos);
+  }
+  std::printf("printed after %.1f s\n", secondsSince(started));
+
+  // Every export of the export menu into the working directory, each the
+  // same file the command line makes from the saved race, and read by the
+  // programs such files are for.
+  const fs::path byCommandLine = app.workDir() / "cli";
+  fs::create_directory(byCommandLine);
+  for (const auto& [item, kind] : std::vector<std::pair<std::string, std::string>>{
+           {"e", "EGL"}, {"a", "AKL"}, {"s", "STL"}, {"p", "APL"}, {"m", "MAL"}, {"c", "SDF"}, {"d", "DBF"}}) {
+    SCOPED_TRACE(kind);
+    const fs::path file = app.workDir() / (datei + "." + kind);
+    ASSERT_TRUE(app.sendKeys({"M-x", item}));
+    ASSERT_TRUE(app.waitForText("LW\\Pfad:")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    ASSERT_TRUE(app.waitUntil([&] { return fs::exists(file) && !app.shows("LW\\Pfad:"); }, kLong)) << app.dump();
+    std::string lower = kind;
+    for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
+    const test::ReaderRun run = test::runReader("'" + test::TmuxSession::defaultBinary() + "' --export " + lower +
+                                                " '" + raceFile.string() + "' '" + byCommandLine.string() + "'");
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(readWhole(file), readWhole(byCommandLine / file.filename())) << kind;
+  }
+  {
+    const auto dbf = test::runPython(R"(import sys, dbfread
+t = dbfread.DBF(sys.argv[1], encoding='cp437')
+print(len(t), len(t.fields))
+for r in t:
+    print('%s|%s|%s|%s' % (r['STNR'], r['NAME'], r['ZEIT'], r['PLATZ']))
+)", app.workDir() / (datei + ".DBF"));
+    ASSERT_EQ(dbf.status, 0) << dbf.output;
+    const auto sdf = test::runPython(R"(import sys, csv
+with open(sys.argv[1], newline='', encoding='cp437') as f:
+    rows = list(csv.reader(f, delimiter=';'))
+print(len(rows), set(len(r) for r in rows))
+for r in rows:
+    print('%s|%s|%s|%s' % (r[0], r[1], r[13], r[14]))
+)", app.workDir() / (datei + ".SDF"));
+    ASSERT_EQ(sdf.status, 0) << sdf.output;
+    // Both: the placed by place first, then the rest in store order.
+    std::vector<const ParticipantRecord*> order;
+    for (int p = 1; p <= race->placed; ++p)
+      for (int k = 1; k <= race->count; ++k)
+        if (race->record(k).PLATZ == p) order.push_back(&race->record(k));
+    for (int k = 1; k <= race->count; ++k)
+      if (race->record(k).PLATZ == 0) order.push_back(&race->record(k));
+    std::string rows;
+    for (const ParticipantRecord* r : order)
+      rows += std::to_string(r->STNR) + "|" + cp437::toUtf8(text(r->NAME)) + "|" + cp437::toUtf8(text(r->ZEIT)) +
+              "|" + std::to_string(r->PLATZ) + "\n";
+    EXPECT_EQ(dbf.output, "900 15\n" + rows);
+    EXPECT_EQ(sdf.output, "900 {15}\n" + rows);
+    const test::ReaderRun info = test::runReader("dbview -i -o '" + (app.workDir() / (datei + ".DBF")).string() + "'");
+    EXPECT_NE(info.output.find("Number of recs: 900"), std::string::npos) << info.output;
+  }
+  std::printf("exported after %.1f s\n", secondsSince(started));
 
   // The end of the day: question 0 (no autosave), then the time dialog,
   // since the stopwatch still runs; ESC keeps the race clock.
