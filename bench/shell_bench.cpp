@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "app/entry_screen.h"
-#include "shell/paging.h"
+#include "app/paging.h"
 #include "shell/startup.h"
 #include "support/test_program.h"
 #include "ui/keys.h"

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # check-layers.sh BUILD-DIR [SOURCE-DIR]
 #
-# Fails when an object file of src/ depends on a header it may not use. It
-# reads what the compiler reported for every object (the depfiles of a
-# Makefile build, `ninja -t deps` of a Ninja build), so an include is seen
+# Fails when an object file of src/ or tests/ depends on a header it may not
+# use. It reads what the compiler reported for every object (the depfiles of
+# a Makefile build, `ninja -t deps` of a Ninja build), so an include is seen
 # however it was spelled: "..", <...>, through a macro, or through another
 # header. The layers, lowest first:
 #   base < ui, platform < core < app < registration, finish, scoring,
@@ -17,6 +17,12 @@
 # also how an offered header that includes more than the layers below it is
 # caught.
 #
+# The tests of a layer (tests/<layer>/) may use what that layer may use, and
+# of the test fixtures of other folders (tests/<layer>/*.h) those of the
+# layers it may use; the shared helpers of tests/support/ are checked through
+# the tests that include them. The tests of any other folder (tests/e2e/) may
+# use everything.
+#
 # A violation is reported with the source, the object and the header, then
 # the chain of includes that brought the header in, one "file:line:" per
 # step, the first being the line of the source to change.
@@ -25,6 +31,7 @@ set -uo pipefail
 build=$(realpath "${1:?usage: check-layers.sh BUILD-DIR [SOURCE-DIR]}")
 source_dir=$(realpath "${2:-$(dirname "$0")/..}")
 src=$source_dir/src
+tests=$source_dir/tests
 graph=$build/zrk_layers.txt
 
 fail() { echo "layers: $*" >&2; exit 1; }
@@ -69,18 +76,41 @@ cut -f2 "$work/deps" | sort -u >"$work/paths"
 (cd "$build" && xargs -d '\n' -r realpath -m -- <"$work/paths") >"$work/resolved"
 paste "$work/paths" "$work/resolved" >"$work/pathmap"
 
-# The sources of src/ the build compiles; each must have its dependencies.
-awk -v src="$src/" '
-  /^ *"file": / { f = $0; sub(/^ *"file": "/, "", f); sub(/",? *$/, "", f); if (index(f, src) == 1) print f }' \
+# The sources of src/ and tests/ the build compiles; each must have its
+# dependencies.
+awk -v src="$src/" -v tests="$tests/" '
+  /^ *"file": / {
+    f = $0; sub(/^ *"file": "/, "", f); sub(/",? *$/, "", f)
+    if (index(f, src) == 1 || index(f, tests) == 1) print f
+  }' \
   "$build/compile_commands.json" | sort -u >"$work/compiled"
 
-awk -F'\t' -v src="$src/" -v graphfile="$graph" -v compiled="$work/compiled" '
+awk -F'\t' -v src="$src/" -v tests="$tests/" -v graphfile="$graph" -v compiled="$work/compiled" '
   function layer(path,   rest) {
     if (index(path, src) != 1) return ""
     rest = substr(path, length(src) + 1)
     if (rest !~ /\//) return "top"
     sub(/\/.*/, "", rest)
     return rest
+  }
+  # The folder of tests/ a path lies in, or "".
+  function testFolder(path,   rest) {
+    if (index(path, tests) != 1) return ""
+    rest = substr(path, length(tests) + 1)
+    if (rest !~ /\//) return ""
+    sub(/\/.*/, "", rest)
+    return rest
+  }
+  # The tests of a layer stand for that layer; tests/support is checked
+  # through the tests that include it; any other folder may use everything.
+  function testLayer(folder) {
+    if (folder == "" || folder == "support") return ""
+    return known(folder) ? folder : "top"
+  }
+  function report(object, path, from, named) {
+    if ((object SUBSEP path) in seen) return
+    seen[object, path] = 1
+    print source[object] "\t" object "\t" path "\t" from "\t" named > "/dev/stdout"
   }
   function subsystem(l) { return l ~ /^(registration|finish|scoring|printing|merge|export)$/ }
   function known(l) { return l ~ /^(base|ui|platform|core|app|shell|top)$/ || subsystem(l) }
@@ -100,7 +130,7 @@ awk -F'\t' -v src="$src/" -v graphfile="$graph" -v compiled="$work/compiled" '
       n = split(line, w, /[ \t]+/)
       for (i = 2; i <= n; ++i) links[w[1], w[i]] = 1
     }
-    while ((getline line < compiled) > 0) need[line] = 1
+    while ((getline line < compiled) > 0) need[line] = compiledNow[line] = 1
   }
   FILENAME == ARGV[1] { resolved[$1] = $2; next }
   {
@@ -110,18 +140,24 @@ awk -F'\t' -v src="$src/" -v graphfile="$graph" -v compiled="$work/compiled" '
       delete need[path]
       from = layer(path)
       if (from != "" && !known(from)) { printf "layers: %s: src/%s is no layer\n", path, from; bad = 1 }
+      if (from == "") from = testLayer(testFolder(path))
+      # An object left behind by a source that moved or went is no part of the build.
+      if (!(path in compiledNow)) from = ""
       fromOf[$1] = from
       next
     }
     from = fromOf[$1]
     if (from == "" || !known(from)) next
     to = layer(path)
-    if (to == "" || to == "top") next
-    if (!known(to)) { printf "layers: %s: src/%s is no layer\n", path, to; bad = 1; next }
-    if (!allowed(from, to, path) && !(($1 SUBSEP path) in seen)) {
-      seen[$1, path] = 1
-      print source[$1] "\t" $1 "\t" path "\t" from "\t" $2 > "/dev/stdout"
+    if (to == "") {
+      # A fixture of the tests of another layer: as if it were the offered header of that layer.
+      to = testLayer(testFolder(path))
+      if (to != "" && to != "top" && !allowed(from, to, src to "/" to ".h")) report($1, path, from, $2)
+      next
     }
+    if (to == "top") next
+    if (!known(to)) { printf "layers: %s: src/%s is no layer\n", path, to; bad = 1; next }
+    if (!allowed(from, to, path)) report($1, path, from, $2)
   }
   END {
     for (f in need) { printf "layers: %s was not built: build before checking\n", f; bad = 1 }
@@ -181,5 +217,5 @@ while IFS=$'\t' read -r source object header from named; do
   done <"$work/chain"
 done <"$work/offences"
 
-[ "$status" -eq 0 ] && echo "layers: every object of src/ depends only on the layers below it"
+[ "$status" -eq 0 ] && echo "layers: every object of src/ and tests/ depends only on the layers it may use"
 exit "$status"

@@ -125,6 +125,7 @@ bool RecoveryCopy::write(std::span<const std::uint8_t> image) {
     }
     return writeImage(image);
   }();
+  if (ok) dropSuperseded();
   noteResult(ok);
   return ok;
 }
@@ -157,7 +158,13 @@ bool RecoveryCopy::writeImage(std::span<const std::uint8_t> image) {
 bool RecoveryCopy::takeOver(LeftOverCopy& leftOver) {
   writer_->flush();
   std::lock_guard guard(fileMutex_);
-  if (!ready() || files_.rename(leftOver.file, file_) != 0) return false;
+  if (!ready() || files_.rename(leftOver.file, file_) != 0) {
+    // The race stays in the left-over copy, held by this program, until its
+    // own copy stands for the race: a normal end must not leave it behind
+    // to be offered again, a kill must not lose it.
+    superseded_ = std::move(leftOver);
+    return false;
+  }
   files_.remove(leftOver.lockFile);
   leftOver.lock.reset();
   // What the file holds now was written by the program that died: the next
@@ -165,6 +172,13 @@ bool RecoveryCopy::takeOver(LeftOverCopy& leftOver) {
   imageNeeded_ = true;
   lastHandedOver_.clear();
   return true;
+}
+
+void RecoveryCopy::dropSuperseded() {
+  if (!superseded_) return;
+  files_.remove(superseded_->file);
+  files_.remove(superseded_->lockFile);
+  superseded_.reset();
 }
 
 void RecoveryCopy::update(const EventStore& store, const TimeList& times, const MergeTemplate* unsavedTemplate) {
@@ -180,6 +194,7 @@ void RecoveryCopy::remove() {
   writer_->stop();
   std::lock_guard guard(fileMutex_);
   files_.remove(file_);
+  dropSuperseded();
   release();
 }
 

@@ -37,7 +37,13 @@
 
 namespace zrk {
 
-struct LeftOverCopy;
+// A copy left over by a program that is no longer running, locked for as
+// long as this object lives, so no other program takes it meanwhile.
+struct LeftOverCopy {
+  std::filesystem::path file;
+  std::filesystem::path lockFile;
+  std::unique_ptr<platform::HeldLock> lock;
+};
 
 class RecoveryCopy {
  public:
@@ -51,8 +57,10 @@ class RecoveryCopy {
   RecoveryCopy& operator=(const RecoveryCopy&) = delete;
 
   // Makes a left-over copy this program's own in one step a kill cannot
-  // split: it is renamed to this program's name. False (nothing changed)
-  // when this copy is not working or the rename failed.
+  // split: it is renamed to this program's name. False when this copy is
+  // not working or the rename failed: the left-over copy is then held (its
+  // lock moves here) and goes once this program's own copy has been
+  // written, or at a normal end.
   bool takeOver(LeftOverCopy& leftOver);
 
   // Hands the state to the writer when it differs from the last one handed
@@ -91,6 +99,9 @@ class RecoveryCopy {
   // Makes the directory and takes the lock when that is not done yet.
   bool ready();
   void release();
+  // Removes a left-over copy that could not be taken over, once it is no
+  // longer the only copy of the race.
+  void dropSuperseded();
   // Working or failing after a write; counts each time writing stops working.
   void noteResult(bool ok);
 
@@ -109,20 +120,13 @@ class RecoveryCopy {
   std::size_t imageSize_ = 0;
   std::size_t journalSize_ = 0;
   std::uint32_t nextEntry_ = 1;
+  std::optional<LeftOverCopy> superseded_;  // a left-over copy not taken over
   std::atomic<bool> failing_ = false;
   std::atomic<long> outages_ = 0;
 
   std::vector<std::uint8_t> lastHandedOver_;
   long reportedOutages_ = 0;
   std::unique_ptr<platform::LatestWriter> writer_;
-};
-
-// A copy left over by a program that is no longer running, locked for as
-// long as this object lives, so no other program takes it meanwhile.
-struct LeftOverCopy {
-  std::filesystem::path file;
-  std::filesystem::path lockFile;
-  std::unique_ptr<platform::HeldLock> lock;
 };
 
 // The newest left-over copy in `directory`, if there is one.

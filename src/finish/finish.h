@@ -1,7 +1,10 @@
 #pragma once
 // What the finish offers the other subsystems.
 
+#include <span>
 #include <string_view>
+
+#include "app/command_table.h"
 
 namespace zrk {
 
@@ -25,5 +28,15 @@ int PlaceStartNumber(Program& program, int startNumber, std::string_view time);
 // seconds. The status line says what runs; the current record (the last one
 // placed) is shown at the normal columns afterwards.
 void PlaceByTimes(Program& program);
+
+// The finish's part of the program's start, its last step: a machine whose
+// clock lost its date is asked for the date before anything is derived from
+// it. And of its end: while the race clock still counts race time, the
+// operator is offered to set the time of day back.
+void StartFinish(Program& program);
+void EndFinish(Program& program);
+
+// The commands of the finish: the race clock, placing, the times list and the correction.
+std::span<const CommandRow> FinishCommands();
 
 }  // namespace zrk

@@ -1,4 +1,4 @@
-#include "finish/finish_commands.h"
+#include "finish/finish.h"
 
 #include "app/menu_states.h"
 #include "app/program.h"

@@ -6,10 +6,12 @@
 
 #include "core/race_time.h"
 #include "app/dialog_kit.h"
+#include "app/menu_states.h"
 #include "app/messages.h"
 #include "app/program.h"
 #include "app/status_line.h"
 #include "base/cp437.h"
+#include "finish/finish.h"
 #include "ui/keys.h"
 
 namespace zrk {
@@ -146,5 +148,16 @@ void ShowClock(Program& program) {
 int TimeDialog(Program& program) { return runClockDialog(program, kTimeLayout); }
 
 int DateDialog(Program& program) { return runClockDialog(program, kDateLayout); }
+
+void StartFinish(Program& program) {
+  if (program.currentYear >= 1993) return;
+  DateDialog(program);
+  RefreshMenuStates(program);
+  DrawStatusLine(program);
+}
+
+void EndFinish(Program& program) {
+  if (program.finish.stopwatchRunning) TimeDialog(program);
+}
 
 }  // namespace zrk

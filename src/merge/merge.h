@@ -2,6 +2,10 @@
 // What the mail merge offers the other subsystems: the one header of merge
 // they may include. It includes nothing of merge's own.
 
+#include <span>
+
+#include "app/command_table.h"
+
 namespace zrk {
 
 struct Program;
@@ -23,5 +27,12 @@ bool ContinueIndexCardWithTemplate(Program& program);
 
 // Loads the template of slot F1 at start-up (F1.SDS; none: the empty one).
 void LoadStartupMergeTemplate(Program& program);
+
+// The merge's part of the program's start: the index card continues with the
+// template (ContinueIndexCardWithTemplate), and slot F1 is loaded.
+void StartMerge(Program& program);
+
+// The commands of the mail merge.
+std::span<const CommandRow> MergeCommands();
 
 }  // namespace zrk

@@ -1,4 +1,4 @@
-#include "merge/merge_commands.h"
+#include "merge/merge.h"
 
 #include "merge/merge.h"
 #include "merge/template_editor.h"

@@ -80,4 +80,9 @@ void LoadStartupMergeTemplate(Program& program) {
   LoadMergeTemplate(program);
 }
 
+void StartMerge(Program& program) {
+  program.printing.continueIndexCard = ContinueIndexCardWithTemplate;
+  LoadStartupMergeTemplate(program);
+}
+
 }  // namespace zrk

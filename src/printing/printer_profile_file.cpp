@@ -10,6 +10,7 @@
 #include "core/file_bytes.h"
 #include "core/printer_profile.h"
 #include "platform/dos_path.h"
+#include "printing/printing.h"
 
 namespace zrk {
 namespace {
@@ -48,6 +49,13 @@ bool SavePrinterProfile(Program& program) {
   const auto image = encodePrinterProfile(program.printing.profile);
   const ProgramFile file{.dosPath = kPrinterProfileFileName, .bytes = image, .busyText = "Speichere DRUCKER.INI!"_cp};
   return WriteProgramFile(program.messages(), program.host, file) == FileWritten::Saved;
+}
+
+void StartPrinting(Program& program) { LoadPrinterProfile(program); }
+
+void EndPrinting(Program& program) {
+  FinishPrinting(program);
+  SavePrinterProfile(program);
 }
 
 }  // namespace zrk

@@ -37,6 +37,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_table.h"
 #include "platform/printer_port.h"
 #include "ui/line_editor.h"
 
@@ -102,6 +103,11 @@ void EndCondensedPrint(Program& program);
 // gathered into a page) is handed over within a few seconds, with the busy
 // notice; the pages that could not be are counted in message 67.
 void FinishPrinting(Program& program);
+
+// Printing's part of the program's start: the printer profile read from
+// DRUCKER.INI. And of its end: FinishPrinting, then the profile written back.
+void StartPrinting(Program& program);
+void EndPrinting(Program& program);
 
 
 struct ListPrompt {
@@ -215,5 +221,8 @@ int namePrefixRank(std::string_view name);
 // The records whose names belong to the prefixes from `firstRank` on: by
 // prefix, and within a prefix in store order.
 std::vector<int> recordsInPrefixOrder(const EventStore& store, int firstRank);
+
+// The commands of printing: the printer set-up and the printed lists.
+std::span<const CommandRow> PrintingCommands();
 
 }  // namespace zrk

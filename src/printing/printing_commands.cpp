@@ -1,4 +1,4 @@
-#include "printing/printing_commands.h"
+#include "printing/printing.h"
 
 #include "printing/alpha_list.h"
 #include "printing/class_list.h"

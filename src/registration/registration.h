@@ -3,6 +3,10 @@
 // registration they may include: the entry form's two modes (the form itself
 // is in entry_form.h).
 
+#include <span>
+
+#include "app/command_table.h"
+
 namespace zrk {
 
 struct Program;
@@ -18,5 +22,8 @@ void NewEntryForm(Program& program, int startField = 1, int startColumn = 0);
 // anew in that field, as the main screen does with such a click; any other
 // click ends the mode and is read again by the main screen.
 void EditEntryForm(Program& program, int startField = 1, int startColumn = 0);
+
+// The commands of registration: entries, finding, deleting and the event's title.
+std::span<const CommandRow> RegistrationCommands();
 
 }  // namespace zrk

@@ -1,4 +1,4 @@
-#include "registration/registration_commands.h"
+#include "registration/registration.h"
 
 #include "app/entry_screen.h"
 #include "app/messages.h"

@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/command_table.h"
 #include "core/event_store.h"
 
 namespace zrk {
@@ -68,5 +69,8 @@ std::uint32_t TeamListSpaceNeeded(const EventStore& store);
 // export dialog asks those first. True when the whole file is in place.
 bool WriteTeamListFile(Program& program, const EventStore& store, std::string_view directory,
                        std::string_view fileName);
+
+// The commands of team and series scoring.
+std::span<const CommandRow> ScoringCommands();
 
 }  // namespace zrk

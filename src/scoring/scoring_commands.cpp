@@ -1,4 +1,4 @@
-#include "scoring/scoring_commands.h"
+#include "scoring/scoring.h"
 
 #include "app/event_file_save.h"
 #include "app/messages.h"

@@ -1,5 +1,6 @@
 #pragma once
-// The commands of the application shell: the file commands, quitting, the settings, colours and age classes.
+// The commands of the application shell: the file commands, quitting, the
+// settings and the age classes.
 
 #include <span>
 

@@ -194,6 +194,97 @@ TEST(RecoveryCopy, AFailedWriteIsTriedAgainWithoutANewChange) {
   EXPECT_TRUE(waitFor([&] { return copy->working() && standsFor(copy->file()) == race.image(); }));
 }
 
+// Whichever step of the copy's two writes fails (a whole new image, or an
+// entry appended to the journal behind the image), the copy on disk still
+// stands for the race as it was before the change: the previous image with
+// its journal. Only a sync that failed leaves the bytes in doubt: the copy
+// then stands for the race as it was or as it is, never for anything else.
+// An append that fails is made good by a whole image; only when that fails
+// too has the copy stopped working, which is said once. The next write that
+// succeeds brings the copy up to date and leaves no temporary file.
+TEST(RecoveryCopy, AFailureAtAnyStepOfAWriteNeverLosesThePreviousCopy) {
+  struct Case {
+    const char* what;
+    bool wholeImage;  // the change is too big for a journal entry
+    std::vector<platform::FileFault> faults;
+    bool outage;
+    bool maybeNew = false;
+  };
+  const platform::FileFault imageNotInPlace{FileStep::Rename, EIO};  // only a new image is renamed
+  const Case cases[] = {
+      {"image: create", true, {{FileStep::Create, ENOSPC}}, true},
+      {"image: the first write", true, {{FileStep::Write, EIO}}, true},
+      {"image: a write cut short", true, {{FileStep::Write, ENOSPC, 1000}}, true},
+      {"image: flush", true, {{FileStep::Flush, ENOSPC}}, true},
+      {"image: sync", true, {{FileStep::Sync, EIO}}, true},
+      {"image: close", true, {{FileStep::Close, EIO}}, true},
+      {"image: rename", true, {{FileStep::Rename, EIO}}, true},
+      {"journal: open for appending", false, {{FileStep::Create, ENOSPC}}, false},
+      {"journal: nothing appended", false, {{FileStep::Write, ENOSPC}}, false},
+      {"journal: append cut short", false, {{FileStep::Write, ENOSPC, 5}}, false},
+      {"journal: sync", false, {{FileStep::Sync, EIO}}, false},
+      {"journal and image: open for appending", false, {{FileStep::Create, ENOSPC}, imageNotInPlace}, true},
+      {"journal and image: nothing appended", false, {{FileStep::Write, ENOSPC}, imageNotInPlace}, true},
+      {"journal and image: append cut short", false, {{FileStep::Write, ENOSPC, 5}, imageNotInPlace}, true},
+      {"journal and image: sync", false, {{FileStep::Sync, EIO}, imageNotInPlace}, true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempWorkDir dir;
+    Files files;
+    const fs::path recovery = dir.path() / "recovery";
+    auto copy = RecoveryCopy::open(files.faulty, recovery, {.retry = 10min, .settle = 10min});
+    // The previous copy: an image and one journal entry behind it.
+    Race race = fieldOf(200);
+    copy->update(*race.store, race.times);
+    copy->flush();
+    const std::size_t imageSize = fileBytes(copy->file()).size();
+    appendTime(race.times, "0:20:00");
+    copy->update(*race.store, race.times);
+    copy->flush();
+    const std::vector<std::uint8_t> before = race.image();
+    ASSERT_GT(fileBytes(copy->file()).size(), imageSize);
+    ASSERT_EQ(standsFor(copy->file()), before);
+    const std::vector<std::string> names = test::namesIn(recovery);
+    ASSERT_EQ(names.size(), 2u);  // the copy and its lock file
+
+    if (c.wholeImage) {
+      for (int k = 1; k <= race.store->count; ++k) setText(race.store->record(k).NAME, "Umbenannt im Ziel");
+      ASSERT_TRUE(encodeJournalEntry(before, race.image(), 2).empty());
+    } else {
+      appendTime(race.times, "0:20:05");
+    }
+    for (const platform::FileFault& f : c.faults) files.faulty.inject(f);
+    copy->update(*race.store, race.times);
+    // (A flush would hurry the retry of a write that failed: the test waits
+    // for the failure instead.)
+    if (c.outage) {
+      ASSERT_TRUE(waitFor([&] { return !copy->working(); }));
+    } else {
+      copy->flush();
+    }
+    EXPECT_EQ(files.faulty.faults().armed(), 0u) << "a fault was not reached";
+    const std::vector<std::uint8_t> stands = standsFor(copy->file());
+    if (!c.outage || (c.maybeNew && stands == race.image())) {
+      EXPECT_EQ(stands, race.image());
+    } else {
+      EXPECT_EQ(stands, before);
+    }
+    EXPECT_EQ(copy->working(), !c.outage);
+    EXPECT_EQ(copy->takeNewProblem(), c.outage);
+    EXPECT_FALSE(copy->takeNewProblem());
+    EXPECT_EQ(test::namesIn(recovery), names);
+
+    // The disk is healthy again: the copy catches up, the race unchanged.
+    copy->update(*race.store, race.times);
+    copy->flush();
+    EXPECT_EQ(standsFor(copy->file()), race.image());
+    EXPECT_TRUE(copy->working());
+    EXPECT_FALSE(copy->takeNewProblem());
+    EXPECT_EQ(test::namesIn(recovery), names);
+  }
+}
+
 // The directory cannot be used at first: the copy says so, and is written
 // once the directory can be used.
 TEST(RecoveryCopy, ADirectoryThatCannotBeUsedIsTriedAgain) {

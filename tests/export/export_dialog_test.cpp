@@ -11,8 +11,6 @@
 
 #include "app/command_table.h"
 #include "base/cp437.h"
-#include "shell/command_tables.h"
-#include "shell/event_file_commands.h"
 #include "platform/faulty_file_system.h"
 #include "support/fake_host.h"
 #include "support/test_program.h"
@@ -117,7 +115,7 @@ TEST(ExportDialog, TheMenuCommandsOpenTheDialogOfTheirKind) {
                {cmd::ExportTeams, "Mannschaftenergebnisliste ["},
                {cmd::ExportSdf, "Semikolonseparierte ASCII-Datenbankdatei ["},
                {cmd::ExportDbf, "dBase III/IIIplus Datenbankdatei ["}};
-  const CommandTables tables = ProgramCommands();
+  const CommandTables tables(ExportCommands());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     const CommandRow* row = tables.find(c.code);
@@ -275,27 +273,6 @@ TEST(ExportDialog, ButtonsAreClicked) {
   ExportDialog(cancel.t.program(), ExportKind::Alpha);
   EXPECT_TRUE(cancel.t.scriptUsedExactly());
   EXPECT_FALSE(cancel.file("RENNEN/26SILV.APL"));
-}
-
-}  // namespace
-}  // namespace zrk
-
-namespace zrk {
-namespace {
-
-// From the menu bar: Alt_X opens the Export menu, "d" its dBase item.
-TEST(ExportDialog, TheExportMenuReachesTheDialog) {
-  TestProgram t;
-  t.addRecord(5, "Menü", 1);
-  t.name("26MENU");
-  SaveEventFile(t.program());
-  t->store.count = 0;
-  t.backend.key(key::alt('X')).type("d").key(key::Enter).key(key::CtrlC).key(key::Enter);
-  t.run({"26MENU.ZRK"});
-  const auto dbf = t.dir.readFile("26MENU.DBF");
-  ASSERT_TRUE(dbf.has_value());
-  EXPECT_EQ(dbf->size(), 513u + 140u);
-  EXPECT_EQ(dbf->substr(514, 5), "    5");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "app/messages.h"
 #include "base/cp437.h"
 #include "finish/key_clock.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "support/input_script.h"
 #include "support/test_program.h"
 #include "ui/keys.h"

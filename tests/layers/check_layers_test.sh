@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # check_layers_test.sh [COMPILER]
 #
-# Builds a small tree of layers with the compiler's own depfiles and checks
-# that scripts/check-layers.sh reports exactly the includes that point up or
-# sideways, however they are spelled, each with the include chain that
-# brought the header in, and nothing else.
+# Builds a small tree of layers and of their tests with the compiler's own
+# depfiles and checks that scripts/check-layers.sh reports exactly the
+# includes that point up or sideways, however they are spelled, each with the
+# include chain that brought the header in, and nothing else.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 check=$here/../../scripts/check-layers.sh
@@ -55,6 +55,31 @@ put src/shell/loop.cpp <<'END'
 #include "finish/placing.h"
 #include "printing/control.h"
 END
+put src/shell/startup.h <<<'#include "app/program.h"'
+# The tests of a layer see what the layer sees. A shared test helper that
+# reaches for the shell takes every test that includes it up with it; the
+# fixtures of another layer's tests are for the layers that use that layer.
+put tests/support/whole.h <<'END'
+#pragma once
+#include "shell/startup.h"
+END
+put tests/support/whole.cpp <<<'#include "support/whole.h"'
+put tests/app/ok_test.cpp <<<'#include "app/program.h"'
+put tests/core/up_test.cpp <<<'#include <app/program.h>'
+put tests/finish/fixture.h <<<'#include "finish/placing.h"'
+put tests/finish/reach_test.cpp <<'END'
+#include "finish/fixture.h"
+#include "support/whole.h"
+END
+put tests/printing/fixture.h <<<'#include "app/program.h"'
+put tests/registration/fixture_test.cpp <<'END'
+#include "printing/fixture.h"
+#include "finish/fixture.h"
+END
+put tests/e2e/all_test.cpp <<'END'
+#include "support/whole.h"
+#include "finish/fixture.h"
+END
 
 build=$root/build
 mkdir -p "$build"
@@ -62,9 +87,9 @@ printf '# subsystem: the subsystems it links\nfinish: printing\nregistration: pr
 {
   echo "["
   sep=""
-  for source in $(cd "$root" && find src -name '*.cpp' | sort); do
+  for source in $(cd "$root" && find src tests -name '*.cpp' | sort); do
     object=obj/${source//\//_}.o
-    command="$cxx -I$root/src -MD -MT $object -MF $object.d -o $object -c $root/$source"
+    command="$cxx -I$root/src -I$root/tests -MD -MT $object -MF $object.d -o $object -c $root/$source"
     mkdir -p "$build/obj"
     (cd "$build" && $command)
     printf '%s{\n  "directory": "%s",\n  "command": "%s",\n  "file": "%s",\n  "output": "%s"\n}' \
@@ -86,6 +111,10 @@ layers: src/core/macro.cpp: core may not use src/app/program.h
 layers: src/finish/window.cpp: finish may not use src/printing/control.h
 layers: src/registration/find.cpp: registration may not use src/finish/finish.h
 layers: src/registration/form.cpp: registration may not use src/finish/placing.h
+layers: tests/core/up_test.cpp: core may not use src/app/program.h
+layers: tests/finish/reach_test.cpp: finish may not use src/shell/startup.h
+layers: tests/registration/fixture_test.cpp: registration may not use src/finish/placing.h
+layers: tests/registration/fixture_test.cpp: registration may not use tests/finish/fixture.h
 END
 expect "exactly the offending includes are reported" diff -u "$root/wanted" "$root/found"
 expect "the macro's include line is named" grep -q '^    src/core/macro.cpp:2: #include PROGRAM_HEADER$' "$root/report"
@@ -93,6 +122,11 @@ expect "the chain from the source to the offered header's include" \
   bash -c 'grep -A2 "finish/window.cpp.*control.h" "$0" | grep -q "^    src/finish/window.cpp:2: #include \"printing/printing.h\"$"' "$root/report"
 expect "the offered header's own include line" \
   bash -c 'grep -A2 "finish/window.cpp.*control.h" "$0" | grep -q "^    src/printing/printing.h:2: #include \"printing/control.h\"$"' "$root/report"
+
+expect "the chain through the shared test helper" \
+  bash -c 'grep -A2 "tests/finish/reach_test.cpp.*startup.h" "$0" | grep -q "^    tests/support/whole.h:2: #include \"shell/startup.h\"$"' "$root/report"
+expect "the line of the test that includes the helper" \
+  bash -c 'grep -A2 "tests/finish/reach_test.cpp.*startup.h" "$0" | grep -q "^    tests/finish/reach_test.cpp:2: #include \"support/whole.h\"$"' "$root/report"
 
 # A source the build has not compiled yet is no pass.
 rm "$build"/obj/src_app_ok.cpp.o.d

@@ -14,7 +14,7 @@
 #include "core/merge_template.h"
 #include "printing/list_fixture.h"
 #include "printing/printing.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
 

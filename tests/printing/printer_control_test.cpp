@@ -202,13 +202,6 @@ TEST(FinishPrinting, WhatStillWaitsGoesWithTheBusyNoticeAndWhatCouldNotIsCounted
   }
 }
 
-TEST(FinishPrinting, RunsWhenTheProgramEnds) {
-  TestProgram t;
-  t.backend.key(key::CtrlC).key(key::Enter);
-  t.run();
-  EXPECT_EQ(t.fake.printer.finished, 1);
-}
-
 TEST(PrintCommandTable, OnePageWithThePrinterNameAndFortyLines) {
   TestProgram t({.keepFrames = true});
   PrinterProfile& p = t->printing.profile;

@@ -15,7 +15,6 @@
 #include "core/file_bytes.h"
 #include "print_fixture.h"
 #include "printing/printing.h"
-#include "shell/startup.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
 
@@ -54,7 +53,7 @@ TEST(PrinterProfileFile, WithoutAFileThereIsNoPrinterAndProgramEndWritesOne) {
   }
   EXPECT_TRUE(t.messages().empty());
   EXPECT_FALSE(t.backend.everShown(32, 12, "Öffne DRUCKER.INI!"_cp));
-  Shutdown(t.program());
+  t.shutDown();
   const auto written = t.dir.readFile("DRUCKER.INI");
   ASSERT_TRUE(written.has_value());
   ASSERT_EQ(written->size(), 837u);
@@ -77,7 +76,7 @@ TEST(PrinterProfileFile, ReadWithItsRepairsAndWrittenBackAsRead) {
   EXPECT_TRUE(SendPrinterCommand(t.program(), kBoldOnCommand));
   EXPECT_EQ(marked(t.fake.printer), "<1B 45 1B 47>");
 
-  Shutdown(t.program());
+  t.shutDown();
   std::string expected = fixtureFile();
   expected[36] = '\0';
   expected[37 + 2 * 20 + 10] = '\0';

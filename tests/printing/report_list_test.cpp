@@ -10,7 +10,7 @@
 
 #include "app/command_code.h"
 #include "list_fixture.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "ui/keys.h"
 
 namespace zrk {

@@ -11,7 +11,7 @@
 #include "base/cp437.h"
 #include "print_fixture.h"
 #include "printing/printing.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
 

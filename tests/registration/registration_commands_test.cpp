@@ -1,5 +1,5 @@
 // The main screen's keys reach finding, deleting and the title dialog.
-#include "registration/registration_commands.h"
+#include "registration/registration.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "app/entry_screen.h"
 #include "app/menu_states.h"
 #include "base/cp437.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
 

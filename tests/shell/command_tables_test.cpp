@@ -16,7 +16,7 @@
 #include "app/program.h"
 #include "app/status_line.h"
 #include "base/cp437.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "shell/command_tables.h"
 #include "support/test_program.h"
 #include "ui/key_label.h"

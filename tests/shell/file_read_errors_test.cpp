@@ -13,7 +13,7 @@
 #include "core/settings_file.h"
 #include "shell/age_class_file.h"
 #include "shell/event_file_commands.h"
-#include "shell/settings_io.h"
+#include "app/settings_io.h"
 #include "support/age_class_fixture.h"
 #include "support/settings_fixture.h"
 #include "support/test_program.h"

@@ -8,7 +8,7 @@
 
 #include "core/event_file.h"
 #include "shell/event_file_commands.h"
-#include "shell/paging.h"
+#include "app/paging.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
 

@@ -13,7 +13,7 @@
 #include "app/messages.h"
 #include "finish/time_list_file.h"
 #include "printing/printer_profile_file.h"
-#include "shell/settings_io.h"
+#include "app/settings_io.h"
 #include "support/test_program.h"
 #include "ui/keys.h"
 

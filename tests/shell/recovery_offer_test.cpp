@@ -24,7 +24,7 @@
 #include "core/recovery_image.h"
 #include "core/recovery_journal.h"
 #include "merge/template_editor.h"
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 #include "shell/recovery_offer.h"
 #include "shell/startup.h"
 #include "support/test_program.h"
@@ -316,7 +316,9 @@ TEST(RecoveryOffer, ARestoredCopyBecomesTheOwnCopyInOneStep) {
   u->recoveryDirectory = recoveryDir(u);
   const Race race = raceUnderWay();
   leaveCopy(u, imageOf(race));
-  u.backend.key(key::Enter);
+  // OK to the offer; message 65 follows when the writer has failed by the
+  // time start-up looks.
+  u.backend.key(key::Enter).key(key::Enter);
   // ZRK.LST is written; this program's own copy then cannot be, at all.
   u.fake.files.inject({platform::FileStep::Create, ENOSPC, 0, 1});
   for (int i = 0; i < 3; ++i) u.fake.files.inject({platform::FileStep::Create, ENOSPC});
@@ -461,6 +463,85 @@ TEST(RecoveryOffer, AQuitAfterAFailedSaveKeepsTheCopyAndSaysWhere) {
         if (lines.find(path.substr(path.size() - 30)) != std::string::npos) named = true;
       }
       EXPECT_TRUE(named);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zrk
+
+namespace zrk {
+namespace {
+
+// The one rename that makes a left-over copy this program's own may fail,
+// or this program's own copy may not be usable at all. The left-over copy
+// then stays, held by this program, for as long as it is the only copy of
+// the race: it goes once the own copy has been written, or at a normal end
+// that leaves nothing to keep; a kill leaves the race to be offered again.
+TEST(RecoveryOffer, ALeftOverCopyThatCannotBeTakenOverGoesOnceTheOwnCopyHoldsTheRace) {
+  enum class End { Killed, SavedAndQuit, QuitUnsaved };
+  struct Case {
+    const char* what;
+    bool ownCopyWritten;
+    End end;
+    std::vector<int> messages;
+    bool offeredAgain;
+  };
+  const Case cases[] = {
+      {"own copy written, then killed", true, End::Killed, {}, true},
+      {"own copy written, then a normal end", true, End::SavedAndQuit, {}, false},
+      {"no own copy, then killed", false, End::Killed, {65}, true},
+      {"no own copy, then a normal end", false, End::SavedAndQuit, {65}, false},
+      {"no own copy, then a quit without saving", false, End::QuitUnsaved, {65, 65}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram t;
+    t->settings.beepOn = false;
+    t->recoveryDirectory = recoveryDir(t);
+    const Race race = raceUnderWay();
+    leaveCopy(t, imageOf(race));
+    if (c.ownCopyWritten) {
+      t.fake.files.inject({platform::FileStep::Rename, EIO, 0, 0, "copy-99-1.zrk"});
+    } else {
+      // The left-over copy is locked for the offer; this program's own lock
+      // cannot be taken, so its copy cannot be written.
+      t.fake.files.inject({platform::FileStep::Lock, ENOLCK, 0, 1});
+      for (int k = 0; k < 20; ++k) t.fake.files.inject({platform::FileStep::Lock, ENOLCK});
+    }
+    for (std::size_t k = 0; k <= c.messages.size(); ++k) t.backend.key(key::Enter);  // OK to the offer
+    t.startUp();
+    ASSERT_NE(t->recovery, nullptr);
+    t->recovery->flush();
+    EXPECT_EQ(t->store.count, 2);
+    // While it runs, no other program is offered the race.
+    EXPECT_FALSE(FindLeftOverCopy(t.fake.hostFiles, recoveryDir(t)).has_value());
+    const std::vector<std::string> copies = copyNames(recoveryDir(t));
+    EXPECT_EQ(copies, std::vector<std::string>{c.ownCopyWritten ? t->recovery->file().filename().string()
+                                                                : std::string("copy-99-1.zrk")});
+
+    if (c.end == End::Killed) {
+      t->recovery.reset();
+    } else {
+      t->eventNotOnDisk = c.end == End::QuitUnsaved;
+      EndRecoveryCopy(t.program());
+    }
+    EXPECT_EQ(t.messages(), c.messages);
+    t.fake.files.faults().clear();
+    std::optional<LeftOverCopy> offered = FindLeftOverCopy(t.fake.hostFiles, recoveryDir(t));
+    ASSERT_EQ(offered.has_value(), c.offeredAgain);
+    if (offered) {
+      EXPECT_EQ(copyNames(recoveryDir(t)).size(), 1u);
+      auto store = std::make_unique<EventStore>();
+      TimeList times;
+      const auto bytes = t.dir.readFile(offered->file);
+      ASSERT_TRUE(bytes.has_value());
+      ASSERT_EQ(decodeRecoveryCopy({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()}, *store, times),
+                RecoveryRead::Ok);
+      EXPECT_EQ(store->count, 2);
+      EXPECT_EQ(times.timeListCount, 2);
+    } else {
+      EXPECT_TRUE(copyNames(recoveryDir(t)).empty());
     }
   }
 }

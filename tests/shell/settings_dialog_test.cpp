@@ -17,7 +17,7 @@
 #include "base/cp437.h"
 #include "core/race_time.h"
 #include "registration/entry_form.h"
-#include "shell/settings_io.h"
+#include "app/settings_io.h"
 #include "shell/startup.h"
 #include "support/input_script.h"
 #include "support/test_program.h"

@@ -1,4 +1,4 @@
-#include "shell/settings_io.h"
+#include "app/settings_io.h"
 
 #include <gtest/gtest.h>
 

@@ -51,23 +51,6 @@ void FixedHostClock::passExactly(std::chrono::nanoseconds d) {
   phase_ %= kHundredth;
 }
 
-ScopedEnv::ScopedEnv(const char* name, std::optional<std::string> value) : name_(name) {
-  if (const char* old = std::getenv(name)) previous_ = old;
-  if (value) {
-    ::setenv(name, value->c_str(), 1);
-  } else {
-    ::unsetenv(name);
-  }
-}
-
-ScopedEnv::~ScopedEnv() {
-  if (previous_) {
-    ::setenv(name_.c_str(), previous_->c_str(), 1);
-  } else {
-    ::unsetenv(name_.c_str());
-  }
-}
-
 TempWorkDir::TempWorkDir() : root_(makeTempRoot()), work_(root_ / "work"), state_(root_ / "state") {
   fs::create_directory(work_);
   previousDirectory_ = fs::current_path();
@@ -108,9 +91,12 @@ std::optional<std::string> TempWorkDir::readFile(const fs::path& relative) const
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-std::vector<std::string> TempWorkDir::listing() const {
+std::vector<std::string> TempWorkDir::listing() const { return namesIn(work_); }
+
+std::vector<std::string> namesIn(const fs::path& directory) {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(work_)) names.push_back(entry.path().filename().string());
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(directory, error)) names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

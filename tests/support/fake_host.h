@@ -24,6 +24,7 @@
 #include "platform/memory_file_system.h"
 #include "platform/host.h"
 #include "platform/printer_port.h"
+#include "support/scoped_env.h"
 
 namespace zrk::platform {
 // Shows a DateTime as "1995-06-17 10:00:00,37" in test failures.
@@ -117,20 +118,6 @@ struct FakeHost {
   RecordingShell shell;
 };
 
-// Sets (or, given nothing, unsets) an environment variable for the guard's
-// lifetime and restores what was there before.
-class ScopedEnv {
- public:
-  ScopedEnv(const char* name, std::optional<std::string> value);
-  ~ScopedEnv();
-  ScopedEnv(const ScopedEnv&) = delete;
-  ScopedEnv& operator=(const ScopedEnv&) = delete;
-
- private:
-  std::string name_;
-  std::optional<std::string> previous_;
-};
-
 // A fresh temporary directory as the current directory for the guard's
 // lifetime, and XDG_STATE_HOME pointed at a sibling directory (not created
 // in advance). Restores the previous directory and XDG_STATE_HOME and
@@ -161,5 +148,9 @@ class TempWorkDir {
   std::filesystem::path previousDirectory_;
   std::optional<std::string> previousStateHome_;
 };
+
+// The names in a directory (hidden ones included), sorted; none when it
+// cannot be read.
+std::vector<std::string> namesIn(const std::filesystem::path& directory);
 
 }  // namespace zrk::test

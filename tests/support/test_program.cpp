@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/command_tables.h"
-
-#include "core/settings_file.h"
-#include "shell/startup.h"
+#include "app/command_loop.h"
+#include "app/main_screen_start.h"
+#include "app/settings_io.h"
+#include "app/status_line.h"
 #include "base/cp437.h"
+#include "core/settings_file.h"
 
 namespace zrk::test {
 namespace {
@@ -19,6 +20,26 @@ const FixedHostClock& startedAt(FixedHostClock& host, const std::optional<platfo
 
 }  // namespace
 
+TestedProgram LayerProgram(CommandTables commands, void (*start)(Program&), void (*end)(Program&)) {
+  const auto startUp = [start](Program& program, std::span<const std::string_view> arguments) {
+    if (!arguments.empty()) ADD_FAILURE() << "a file named on the command line is opened by the shell";
+    StartMainScreen(program);
+    if (start) start(program);
+    DrawStatusLine(program);
+  };
+  const auto shutDown = [end](Program& program) {
+    if (end) end(program);
+    SaveSettingsAtEnd(program.settings, program.messages(), program.host);
+  };
+  const auto run = [startUp, shutDown](Program& program, std::span<const std::string_view> arguments) {
+    startUp(program, arguments);
+    RunCommandLoop(program);
+    SaveOnLostTerminal(program);
+    shutDown(program);
+  };
+  return {.commands = commands, .startUp = startUp, .run = run, .shutDown = shutDown};
+}
+
 TestProgram::TestProgram(TestProgramOptions options)
     : backend(options.colourDisplay, options.keepFrames),
       console(backend),
@@ -26,8 +47,9 @@ TestProgram::TestProgram(TestProgramOptions options)
       clock(startedAt(fake.hostClock, options.hostTime), fake.files,
             options.clockStateFile ? dir.clockStateFile() : std::filesystem::path{}),
       host{clock, fake.errors, fake.disk, fake.files, fake.printer, fake.shell},
+      tested_(TheTestedProgram()),
       program_(std::make_unique<Program>(console, host)) {
-  program_->commands = ProgramCommands();
+  program_->commands = tested_.commands;
   filesInMemory_ = options.filesInMemory;
   if (filesInMemory_) fake.memoryFiles.makeDirectories(dir.path(), 0755);
   if (options.settingsFile) writeSettingsFile(Settings{});
@@ -53,9 +75,11 @@ void TestProgram::writeSettingsFile(const Settings& settings) {
   }
 }
 
-void TestProgram::startUp(std::vector<std::string_view> arguments) { Startup(*program_, arguments); }
+void TestProgram::startUp(std::vector<std::string_view> arguments) { tested_.startUp(*program_, arguments); }
 
-void TestProgram::run(std::vector<std::string_view> arguments) { RunProgram(*program_, arguments); }
+void TestProgram::run(std::vector<std::string_view> arguments) { tested_.run(*program_, arguments); }
+
+void TestProgram::shutDown() { tested_.shutDown(*program_); }
 
 std::string TestProgram::row(int r) const { return console.screen().rowUtf8(r); }
 

@@ -1,23 +1,51 @@
 #pragma once
-// A whole program on the recording headless backend, in a fresh temporary
-// working directory with fake host services: script keys and clicks into
-// `backend`, run, then read the screen, the boxes shown, the files, the
-// printer and the tones.
+// A program on the recording headless backend, in a fresh temporary working
+// directory with fake host services: script keys and clicks into `backend`,
+// run, then read the screen, the boxes shown, the files, the printer and the
+// tones. It is the program the test binary is made of (TestedProgram): the
+// whole program in the tests of the shell and end to end, a layer with the
+// layers it uses in the tests of that layer.
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/clock.h"
 #include "platform/host.h"
+#include "app/command_table.h"
 #include "app/program.h"
 #include "support/fake_host.h"
 #include "support/recording_backend.h"
 #include "ui/console.h"
 
 namespace zrk::test {
+
+// What the program of a test binary is made of. Each test binary defines
+// TheTestedProgram() once: support/whole_program.cpp the whole program (for
+// the shell's tests, the end-to-end tests and the benchmarks), each layer
+// below the shell its own in tests/<layer>/tested_program.cpp, through
+// LayerProgram, from what that layer sees, so that the binary links nothing
+// above it.
+struct TestedProgram {
+  CommandTables commands;
+  // The start-up, and the start-up with the command loop and the end.
+  std::function<void(Program&, std::span<const std::string_view> arguments)> startUp;
+  std::function<void(Program&, std::span<const std::string_view> arguments)> run;
+  std::function<void(Program&)> shutDown;
+};
+TestedProgram TheTestedProgram();
+
+// A program of the layers below the shell: the main screen's start
+// (StartMainScreen) followed by `start`, the command loop, then `end`
+// followed by the settings saved, as the whole program orders them, without
+// what only the shell does (the age-class file, the recovery copy, a file
+// named on the command line: a test that names one fails).
+TestedProgram LayerProgram(CommandTables commands, void (*start)(Program&) = nullptr,
+                           void (*end)(Program&) = nullptr);
 
 struct TestProgramOptions {
   bool colourDisplay = true;
@@ -66,11 +94,13 @@ class TestProgram {
   Program& program() { return *program_; }
   Program* operator->() { return program_.get(); }
 
-  // Start-up as the real program does it (settings, age classes, ...).
+  // Start-up as the tested program does it (settings, printer profile, ...).
   void startUp(std::vector<std::string_view> arguments = {});
   // Start-up, the command loop until the script runs out or the program
   // quits, and the shutdown.
   void run(std::vector<std::string_view> arguments = {});
+  // The tested program's shutdown on its own (after startUp).
+  void shutDown();
 
   // The current screen, read back as UTF-8.
   std::string row(int r) const;
@@ -97,6 +127,7 @@ class TestProgram {
   platform::Host host;
 
  private:
+  TestedProgram tested_;
   std::unique_ptr<Program> program_;
   bool filesInMemory_ = false;
   bool ranOutInDialog_ = false;

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "support/fake_host.h"
+#include "support/scoped_env.h"
 #include "ui/keys.h"
 
 namespace zrk::ui {

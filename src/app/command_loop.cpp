@@ -1,4 +1,4 @@
-#include "shell/command_loop.h"
+#include "app/command_loop.h"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "app/entry_screen.h"
 #include "app/menu_states.h"
 #include "app/messages.h"
-#include "shell/paging.h"
+#include "app/paging.h"
 #include "app/program.h"
 #include "app/status_line.h"
 #include "ui/keys.h"

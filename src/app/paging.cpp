@@ -1,4 +1,4 @@
-#include "shell/paging.h"
+#include "app/paging.h"
 
 #include "app/entry_screen.h"
 #include "app/messages.h"

@@ -1,4 +1,4 @@
-#include "shell/settings_io.h"
+#include "app/settings_io.h"
 
 #include "app/program_file_writer.h"
 #include "base/cp437.h"

@@ -11,11 +11,11 @@
 #include "app/messages.h"
 #include "finish/assign_times.h"
 #include "finish/placing_dialogs.h"
+#include "finish/time_list_fixture.h"
 #include "registration/entry_form.h"
 #include "registration/find_dialog.h"
 #include "registration/title_dialog.h"
 #include "support/input_script.h"
-#include "time_list_fixture.h"
 #include "ui/keys.h"
 
 namespace zrk {

@@ -1,4 +1,4 @@
-#include "shell/colour_commands.h"
+#include "app/colour_commands.h"
 
 #include "app/colour_scheme.h"
 #include "app/entry_screen.h"
