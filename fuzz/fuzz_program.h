@@ -1,6 +1,6 @@
 #pragma once
 // A whole program for the fuzz targets that go through the program's own
-// commands: its files in memory, a printer that keeps its jobs in memory, a
+// commands: its files in memory, a printer that is always ready, a
 // fixed date, and a display whose input has ended, so that every box is
 // closed at once as by ESC. Built once per fuzzing process: a run resets
 // what it uses.
@@ -55,6 +55,28 @@ class RoomyDisk : public platform::Disk {
   std::uint32_t freeBytes(const std::filesystem::path&) const override { return platform::kUnknownFreeBytes; }
 };
 
+// A raw printer, always ready, that takes every job and keeps none of it:
+// over millions of runs a printer that kept what it got would fill memory.
+class ReadyPrinter : public platform::PrinterPort {
+ public:
+  bool sendGatheredLines() override { return true; }
+  std::uint8_t status() override { return platform::kPrinterReady; }
+  std::uint8_t lastStatus() override { return platform::kPrinterReady; }
+  void lookSoon() override {}
+  bool takesCommands() override { return true; }
+  bool holdsWork() override { return false; }
+  int finish() override { return 0; }
+  void discardPending() { dropOpenJob(); }
+
+  int jobs = 0;  // taken since the count was last reset
+
+ protected:
+  bool handOver(platform::PrintJob) override {
+    ++jobs;
+    return true;
+  }
+};
+
 class NoShell : public platform::CommandProcessor {
  public:
   int run() override { return -1; }
@@ -76,7 +98,7 @@ struct FuzzProgram {
   platform::RaceClock clock{hostClock, files, {}};
   platform::DeviceErrors errors;
   RoomyDisk disk;
-  platform::MemoryPrinter printer;
+  ReadyPrinter printer;
   NoShell shell;
   platform::Host host{clock, errors, disk, files, printer, shell};
   Program program{console, host};

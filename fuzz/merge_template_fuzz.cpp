@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   MergeRun(program);
   require(t.lineCount == lineCount);
   require(t.startPlace >= firstPlace && t.startPlace <= std::max(firstPlace, int{program.store.placed}) + 1);
-  run.printer.jobs.clear();
+  run.printer.jobs = 0;
   require(run.errors.pending() == platform::kNoCriticalError);
   return 0;
 }

@@ -168,7 +168,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.store = *before;
   const bool linked = LinkEventFile(program, kDirectory, kName);
   checkLink(*before, program.store, other, linked);
-  run->printer.jobs.clear();
+  run->printer.jobs = 0;
 
   *before = finished();
   program.store = *before;
