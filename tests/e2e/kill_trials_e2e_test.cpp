@@ -72,7 +72,8 @@ int envNumber(const char* name, int fallback) {
 
 struct Entrant {
   int stnr = 0;
-  std::string name;
+  std::string name, firstName;
+  int year = 0;
   bool operator==(const Entrant&) const = default;
 };
 
@@ -127,7 +128,7 @@ std::string firstEvent() {
 
 Race firstRace() {
   Race race;
-  for (int k = 1; k <= kFirstEntrants; ++k) race.entries.push_back({k, "Start" + std::to_string(k)});
+  for (int k = 1; k <= kFirstEntrants; ++k) race.entries.push_back({k, "Start" + std::to_string(k), "", 1950 + k % 30});
   return race;
 }
 
@@ -156,7 +157,7 @@ std::optional<Race> raceOf(const EventStore& store, std::string& why) {
   std::vector<int> byPlace(static_cast<std::size_t>(store.placed) + 1, 0);
   for (int k = 1; k <= store.count; ++k) {
     const ParticipantRecord& r = store.record(k);
-    race.entries.push_back({r.STNR, std::string(text(r.NAME))});
+    race.entries.push_back({r.STNR, std::string(text(r.NAME)), std::string(text(r.VORNAME)), r.JG});
     if (r.PLATZ == 0) continue;
     if (r.PLATZ < 0 || r.PLATZ > store.placed || byPlace[static_cast<std::size_t>(r.PLATZ)] != 0) {
       why = "place " + std::to_string(r.PLATZ) + " of record " + std::to_string(k) + " is out of order";
@@ -309,7 +310,7 @@ struct Tally {
   int trials = 0, kills = 0, restores = 0;
   int byKind[4] = {};
   int writerWriting = 0, writerIdle = 0;
-  int saveFileSeen = 0, foldKills = 0, midEntry = 0, midStream = 0;
+  int saveFileSeen = 0, foldKills = 0, midEntry = 0, midStream = 0, restoreKills = 0;
   int lostLate = 0;  // changes seen within the last 0.1 s that did not come back
   std::chrono::milliseconds latestLost{0};  // the longest such a change was seen before the kill
 };
@@ -378,6 +379,23 @@ class KillTrials {
     ASSERT_TRUE(app_->waitUntil([&] { return writerThread(pid_).has_value(); })) << "no writer thread";
     writer_ = *writerThread(pid_);
     mode_ = Mode::Main;
+  }
+
+  // OK at the offer, and a kill a moment later, while the race is taken
+  // over, ZRK.LST written and the first copy of the new run made.
+  void killTheRestore() {
+    app_.reset();
+    app_ = std::make_unique<test::TmuxSession>(options(false));
+    ASSERT_TRUE(app_->started()) << app_->error();
+    ASSERT_TRUE(app_->waitForText("Gesicherten Stand", -1, 10s)) << app_->dump();
+    ASSERT_TRUE(app_->waitUntil([&] { return app_->programPid().has_value(); })) << app_->dump();
+    const int pid = *app_->programPid();
+    ASSERT_TRUE(app_->sendKeys({"Enter"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pick(0, 40)));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(app_->waitForExit()) << app_->dump();
+    ++tally_.restoreKills;
+    ++tally_.kills;
   }
 
   bool mainScreen() { return app_->text(18, 4, 16) == "Startnummer    :"; }
@@ -492,7 +510,7 @@ class KillTrials {
       case Kind::Typing: {
         const int number = 1000 + nextEntrant_;
         const std::string name = "Neu" + std::to_string(nextEntrant_++);
-        next.entries.push_back({number, name});
+        next.entries.push_back({number, name, "Ulla", 1961});
         // Start number, name, first name, street, town, country, sex, year
         // of birth (the last two digits over 1960), club, team, criterion:
         // the last ENTER completes the entry.
@@ -713,6 +731,14 @@ class KillTrials {
                                                   killedAt_ - history_[mustHave].seen)
                                                   .count()
                                            << " ms before the kill";
+    // Now and then the restore itself is killed: the copy it takes over
+    // must still be there, as it was, for the start after.
+    if (pick(0, 9) == 0) {
+      ASSERT_NO_FATAL_FAILURE(killTheRestore());
+      const std::optional<Race> again = raceInCopy();
+      ASSERT_TRUE(again.has_value()) << "after a kill in the restore: " << copyProblem_;
+      EXPECT_EQ(*again, *inCopy) << "after a kill in the restore the copy holds " << describe(*again);
+    }
     ASSERT_NO_FATAL_FAILURE(start(false));
     ++tally_.restores;
     const fs::path file = work_ / kEventFile;
@@ -843,7 +869,8 @@ TEST(KillTrialsE2E, EveryChangeSeenBeforeAKillComesBackWhole) {
   for (int k = 0; k < 4; ++k) std::cout << kKindNames[k] << " " << t.byKind[k] << (k < 3 ? ", " : "\n");
   std::cout << "  entries cut off while typed " << t.midEntry << ", runs of captures cut off " << t.midStream
             << ", saves cut off with their temporary file "
-            << t.saveFileSeen << ", kills aimed at a fold " << t.foldKills << "\n"
+            << t.saveFileSeen << ", kills aimed at a fold " << t.foldKills << ", restores killed " << t.restoreKills
+            << "\n"
             << "  recovery writer at work " << t.writerWriting << ", idle " << t.writerIdle << "\n"
             << "  changes seen within 0.1 s of the kill and not restored: " << t.lostLate;
   if (t.lostLate > 0) std::cout << ", the earliest of them " << t.latestLost.count() << " ms before the kill";
