@@ -23,9 +23,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A caller waits for the request under way and the connect before it.
-constexpr std::chrono::milliseconds kWaitMargin{1000};
-
 // The signals that end the program belong to the main thread, which saves
 // and restores the terminal; a broken spooler connection must not kill it.
 sigset_t signalsKeptFromSender() {
@@ -76,21 +73,29 @@ class CupsPrinter::Sender {
     dropConnection();
   }
 
-  // Null when the queue is full.
-  std::shared_ptr<Outcome> push(Work work, PrintJob job) {
+  // Null when the queue is full. A line handed over before the queue's
+  // state is known is `tentative`: printed only if the look ahead of it
+  // finds the printer ready, else dropped as if it had not been ready at
+  // the capture.
+  std::shared_ptr<Outcome> push(Work work, PrintJob job, bool tentative = false) {
     std::lock_guard lock(mutex_);
     if (queue_.size() >= options_.maxWaitingJobs && work != Work::Stop) return nullptr;
     auto outcome = std::make_shared<Outcome>();
-    queue_.push_back({work, std::move(job), outcome});
+    queue_.push_back({work, std::move(job), outcome, tentative});
     wake_.notify_all();
     return outcome;
   }
 
-  // Whether the work was done within `limit`; work not begun by then is
-  // left undone.
+  // Whether the work was done; the wait ends when the spooler took nothing
+  // for `limit` (work queued before that it did take restarts the bound).
+  // Work not begun by then is left undone.
   bool wait(Outcome& outcome, std::chrono::milliseconds limit) {
     std::unique_lock lock(mutex_);
-    if (finished_.wait_for(lock, limit, [&] { return outcome.done; })) return true;
+    for (;;) {
+      const std::uint64_t takenSoFar = taken_;
+      if (!finished_.wait_for(lock, limit, [&] { return outcome.done || taken_ != takenSoFar; })) break;
+      if (outcome.done) return true;
+    }
     outcome.cancelled = true;
     return false;
   }
@@ -129,9 +134,14 @@ class CupsPrinter::Sender {
   }
 
   std::uint8_t status() const { return status_.load(); }
+  // Whether a look at the queue has been answered (or given up on) yet.
+  bool known() const { return known_.load(); }
   // The caller stopped waiting for an answer: the spooler is not ready as
   // far as anyone knows, until a look says otherwise.
-  void unanswered() { status_.store(kPrinterNotReady); }
+  void unanswered() {
+    status_.store(kPrinterNotReady);
+    known_.store(true);
+  }
   bool raw() const { return raw_.load(); }
   // The failure of a line since the last call: kNoCriticalError for none,
   // 0 for a line the spooler did not take, else the critical error.
@@ -146,6 +156,7 @@ class CupsPrinter::Sender {
     Work work;
     PrintJob job;
     std::shared_ptr<Outcome> outcome;
+    bool tentative = false;
   };
 
   void run() {
@@ -176,6 +187,7 @@ class CupsPrinter::Sender {
         item.outcome->done = true;
         item.outcome->taken = taken;
         item.outcome->critical = critical;
+        if (taken) ++taken_;
       }
       finished_.notify_all();
     }
@@ -198,6 +210,7 @@ class CupsPrinter::Sender {
       case Work::Job:
         return job(item.job);
       case Work::LineJob:
+        if (item.tentative && !(reachable() && status_.load() == kPrinterReady)) return {false, kNoCriticalError};
         return lineJob(item.job);
       case Work::SendLines:
         return {sendGathered(), kNoCriticalError};
@@ -289,6 +302,7 @@ class CupsPrinter::Sender {
     queueState_ = std::move(state);
     status_.store(readinessByte(queueState_));
     raw_.store(queueState_.found && isRawQueue(queueState_));
+    known_.store(true);
   }
 
   // The default destination looked up afresh on the kept connection; its
@@ -441,9 +455,11 @@ class CupsPrinter::Sender {
   std::deque<Item> queue_;
   bool working_ = false;
   bool quit_ = false;
+  std::uint64_t taken_ = 0;  // work the spooler took so far
   bool gatheredEmpty_ = true;
 
   std::atomic<std::uint8_t> status_ = kPrinterNotReady;
+  std::atomic<bool> known_ = false;
   std::atomic<bool> raw_ = false;
   std::atomic<int> lineFailure_ = kNoCriticalError;
   std::atomic<bool> abandon_ = false;
@@ -485,10 +501,11 @@ bool CupsPrinter::handOver(PrintJob job) {
   const bool earlierLineFailed = job.line && tookLineFailure();
   if (job.empty()) return !earlierLineFailed;
   const bool line = job.line;
-  const std::shared_ptr<Outcome> outcome = sender().push(line ? Work::LineJob : Work::Job, std::move(job));
+  const bool tentative = line && !sender().known();
+  const std::shared_ptr<Outcome> outcome = sender().push(line ? Work::LineJob : Work::Job, std::move(job), tentative);
   if (!outcome) return false;  // the spooler has not taken the work before this for a while
   if (line) return !earlierLineFailed;
-  if (!sender_->wait(*outcome, options_.requestTimeout + kWaitMargin)) {
+  if (!sender_->wait(*outcome, options_.requestTimeout + options_.waitMargin)) {
     sender_->unanswered();
     return false;
   }
@@ -509,7 +526,7 @@ bool CupsPrinter::sendGatheredLines() {
   if (!sender_) return true;
   if (finished_) return false;
   const std::shared_ptr<Outcome> outcome = sender_->push(Work::SendLines, {});
-  const bool sent = outcome && sender_->wait(*outcome, options_.requestTimeout + kWaitMargin) && sender_->taken(*outcome);
+  const bool sent = outcome && sender_->wait(*outcome, options_.requestTimeout + options_.waitMargin) && sender_->taken(*outcome);
   return !tookLineFailure() && sent;
 }
 
@@ -517,14 +534,19 @@ std::uint8_t CupsPrinter::status() {
   if (finished_) return kPrinterNotReady;  // nothing is printed after the end
   const std::shared_ptr<Outcome> outcome = sender().push(Work::Look, {});
   if (!outcome) return kPrinterNotReady;
-  if (!sender_->wait(*outcome, options_.requestTimeout + kWaitMargin)) {
+  if (!sender_->wait(*outcome, options_.requestTimeout + options_.waitMargin)) {
     sender_->unanswered();
     return kPrinterNotReady;
   }
   return sender_->status();
 }
 
-std::uint8_t CupsPrinter::lastStatus() { return sender_ ? sender_->status() : kPrinterNotReady; }
+std::uint8_t CupsPrinter::lastStatus() {
+  if (!sender_) return kPrinterNotReady;
+  // While the first look is under way a line is handed over all the same:
+  // that look decides whether it is printed.
+  return sender_->known() ? sender_->status() : kPrinterReady;
+}
 
 void CupsPrinter::lookSoon() {
   if (!finished_) sender().push(Work::Look, {});

@@ -7,8 +7,11 @@
 // connection (with a connect and a read timeout of `requestTimeout`), the
 // destination and its info, and connects afresh only after a request failed.
 // The caller waits for what a print command needs to know, each wait bounded
-// by the request timeout: a fresh look at the queue (status), and whether a
-// job reached the spooler (endJob, sendGatheredLines). The line printed at a
+// by the request timeout plus `waitMargin`: a fresh look at the queue
+// (status), and whether a job reached the spooler (endJob, sendGatheredLines).
+// The bound is on a spooler that does not answer, not on work queued before:
+// while the spooler keeps taking the jobs ahead (the lines of a burst of
+// captures), each one it takes starts the bound afresh. The line printed at a
 // capture is handed over without waiting; a failure of it is told at the
 // next line's end or at sendGatheredLines. The queue's state is looked up
 // only when asked for and after a failed request, never on a timer.
@@ -30,6 +33,8 @@ namespace zrk::platform {
 
 struct CupsPrinterOptions {
   std::chrono::milliseconds requestTimeout{3000};
+  // What a caller allows beyond the request timeout: the connect before it.
+  std::chrono::milliseconds waitMargin{1000};
   int linesPerPage = 60;
   std::size_t maxWaitingJobs = 64;
   std::string library = "libcups.so.2";

@@ -93,7 +93,9 @@ class PrinterPort {
   // before it prints. Exactly kPrinterReady is ready.
   virtual std::uint8_t status() = 0;
   // The status byte as last seen, without waiting: for the line printed at
-  // a capture, which is on the key path.
+  // a capture, which is on the key path. While a look asked for is not yet
+  // answered the port may say ready; a line handed over then is printed
+  // only if that look finds the printer ready, and is no failure if not.
   virtual std::uint8_t lastStatus() = 0;
   // Asks for a fresh look without waiting for it (a window that prints on
   // the key path opens).

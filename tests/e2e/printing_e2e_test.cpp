@@ -157,14 +157,12 @@ void openPrompt(test::TmuxSession& app) {
   ASSERT_TRUE(app.waitForText(kPromptText, 12)) << app.dump();
 }
 
-bool shows(test::TmuxSession& app, std::string_view text) { return app.dump().find(text) != std::string::npos; }
-
 // ENTER on the start prompt: the printer is looked at afresh and the prompt
 // is taken.
 void confirmPrompt(test::TmuxSession& app) {
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return shows(app, kNotReadyText) || !shows(app, kPromptText); })) << app.dump();
-  ASSERT_FALSE(shows(app, kNotReadyText)) << "message 38 though the queue takes jobs\n" << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return app.shows(kNotReadyText) || !app.shows(kPromptText); })) << app.dump();
+  ASSERT_FALSE(app.shows(kNotReadyText)) << "message 38 though the queue takes jobs\n" << app.dump();
 }
 
 // OK on the start prompt, then ENTER (yes) at every question for a further
@@ -174,11 +172,11 @@ void printPages(test::TmuxSession& app, int pages) {
   for (int page = 2; page <= pages; ++page) {
     ASSERT_TRUE(app.waitForText(kNextPageText)) << app.dump();
     ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNextPageText); })) << app.dump();
+    ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kNextPageText); })) << app.dump();
   }
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, "Drucke Ergebnisliste"); })) << app.dump();
-  EXPECT_FALSE(shows(app, kNextPageText)) << app.dump();
-  EXPECT_FALSE(shows(app, kNotReadyText)) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Drucke Ergebnisliste"); })) << app.dump();
+  EXPECT_FALSE(app.shows(kNextPageText)) << app.dump();
+  EXPECT_FALSE(app.shows(kNotReadyText)) << app.dump();
 }
 
 void quit(test::TmuxSession& app) {
@@ -196,9 +194,9 @@ void expectNotReady(test::TmuxSession& app) {
   ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 3000ms)) << app.dump();
   EXPECT_LT(Clock::now() - start, 3s);
-  EXPECT_TRUE(shows(app, "ausgeschaltet oder off-line!")) << app.dump();
+  EXPECT_TRUE(app.shows("ausgeschaltet oder off-line!")) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kNotReadyText); })) << app.dump();
   EXPECT_TRUE(app.waitForText("ab Gesamtplatz Nr. : [1  ]", 12)) << app.dump();
 }
 
@@ -327,7 +325,7 @@ TEST_F(PrintingWithSchedulerE2E, ASchedulerThatStopsGivesMessage38) {
   ASSERT_TRUE(app.waitForText(kPromptText, 12)) << app.dump();
   ASSERT_NO_FATAL_FAILURE(expectNotReady(app));
   ASSERT_TRUE(app.sendKeys({"Escape"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kPromptText); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kPromptText); })) << app.dump();
   EXPECT_EQ(device_.waitForJobs(2, 200ms).size(), 1u);
   ASSERT_NO_FATAL_FAILURE(quit(app));
 }
@@ -367,10 +365,10 @@ class LostPageE2E : public PrintingWithSchedulerE2E {
     ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 6000ms)) << app.dump();
     EXPECT_LT(Clock::now() - start, 5500ms) << "within the request timeout";
     ASSERT_TRUE(app.sendKeys({"Enter"}));
-    ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+    ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kNotReadyText); })) << app.dump();
     std::this_thread::sleep_for(300ms);
-    EXPECT_FALSE(shows(app, kNextPageText)) << "the list stops at the lost page\n" << app.dump();
-    EXPECT_FALSE(shows(app, "Drucke Ergebnisliste")) << app.dump();
+    EXPECT_FALSE(app.shows(kNextPageText)) << "the list stops at the lost page\n" << app.dump();
+    EXPECT_FALSE(app.shows("Drucke Ergebnisliste")) << app.dump();
     if (hang) sandbox_->resumeScheduler();
     for (const auto& job : device_.waitForJobs(99, 500ms))
       EXPECT_EQ(bytesOf(job).find("107. "), std::string::npos) << "page 3 was never printed";
@@ -396,7 +394,7 @@ TEST_F(PrintingWithSchedulerE2E, ACardForAQueueThatJustRefusedIsToldAtOnceAndNot
   ASSERT_TRUE(app.sendKeys({"M-k"}));
   ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 3000ms)) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kNotReadyText); })) << app.dump();
 
   ASSERT_TRUE(sandbox_->run({"cupsaccept", "nadel"}));
   ASSERT_TRUE(app.sendKeys({"M-k"}));
@@ -404,8 +402,8 @@ TEST_F(PrintingWithSchedulerE2E, ACardForAQueueThatJustRefusedIsToldAtOnceAndNot
   ASSERT_EQ(captured.size(), 1u);
   EXPECT_NE(bytesOf(captured[0]).find("Startnummer"), std::string::npos);
   std::this_thread::sleep_for(300ms);
-  EXPECT_FALSE(shows(app, "Allgemeiner Fehler!")) << app.dump();
-  EXPECT_FALSE(shows(app, kNotReadyText)) << app.dump();
+  EXPECT_FALSE(app.shows("Allgemeiner Fehler!")) << app.dump();
+  EXPECT_FALSE(app.shows(kNotReadyText)) << app.dump();
   ASSERT_NO_FATAL_FAILURE(quit(app));
 }
 
@@ -427,7 +425,7 @@ TEST_F(PrintingWithSchedulerE2E, QuittingWithTimesThatCouldNotBePrintedSaysHowMa
   ASSERT_TRUE(app.sendKeys({"Escape"}));
   ASSERT_TRUE(app.waitForText(kNotReadyText, -1, 6000ms)) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kNotReadyText); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kNotReadyText); })) << app.dump();
 
   const auto start = Clock::now();
   ASSERT_TRUE(app.sendKeys({"C-c"}));
@@ -451,7 +449,7 @@ TEST_F(PrintingE2E, NoSchedulerGivesMessage38) {
   std::this_thread::sleep_for(kPastRefresh);
   ASSERT_NO_FATAL_FAILURE(expectNotReady(app));
   ASSERT_TRUE(app.sendKeys({"Escape"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, kPromptText); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows(kPromptText); })) << app.dump();
   ASSERT_NO_FATAL_FAILURE(quit(app));
 }
 

@@ -194,8 +194,6 @@ class SeriesE2E : public ::testing::Test {
   std::unique_ptr<test::CupsSandbox> sandbox_;
 };
 
-bool shows(test::TmuxSession& app, std::string_view text) { return app.dump().find(text) != std::string::npos; }
-
 // Datei → Verknüpfen zur Seriendatei, OK at question 4, the `down`-th file
 // after the first in the list of the working directory.
 void seriesWith(test::TmuxSession& app, int down) {
@@ -210,7 +208,7 @@ void seriesWith(test::TmuxSession& app, int down) {
   for (int i = 0; i < down; ++i) ASSERT_TRUE(app.sendKeys({"Down"}));
   ASSERT_TRUE(app.waitForText("[26LAUF" + std::to_string(down + 1) + ".ZRK ]", 4)) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, "»Serienwertung«") && shows(app, " 26SERIE "); }))
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("»Serienwertung«") && app.shows(" 26SERIE "); }))
       << app.dump();
 }
 
@@ -235,16 +233,16 @@ TEST_F(SeriesE2E, ThreeRacesBecomeOneSeriesPrintedAndSavedAs26SERIE) {
   for (;;) {
     ASSERT_TRUE(app.sendKeys({"Enter"}));
     ASSERT_TRUE(app.waitUntil([&] {
-      return shows(app, "Der Drucker ist nicht angeschlossen,") || !shows(app, "ab Gesamtplatz Nr.");
+      return app.shows("Der Drucker ist nicht angeschlossen,") || !app.shows("ab Gesamtplatz Nr.");
     })) << app.dump();
-    if (!shows(app, "Der Drucker ist nicht angeschlossen,")) break;
+    if (!app.shows("Der Drucker ist nicht angeschlossen,")) break;
     ASSERT_LT(std::chrono::steady_clock::now(), deadline) << app.dump();
     ASSERT_TRUE(app.sendKeys({"Enter"}));
     std::this_thread::sleep_for(200ms);
   }
   const auto captured = device_.waitForJobs(1, 5000ms);
 
-  ASSERT_TRUE(app.waitUntil([&] { return !shows(app, "Drucke Ergebnisliste"); })) << app.dump();
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Drucke Ergebnisliste"); })) << app.dump();
   ASSERT_TRUE(app.sendKeys({"F8"}));
   const std::filesystem::path saved = app.workDir() / "26SERIE.ZRK";
   ASSERT_TRUE(app.waitUntil([&] { return std::filesystem::exists(saved); })) << app.dump();

@@ -291,6 +291,48 @@ TEST_F(CupsPrinterWithScheduler, EachPageIsToldWhenTheSchedulerGoesAwayOrHangs) 
   EXPECT_EQ(errors_.pending(), kNoCriticalError);
 }
 
+// The times window asks for a look as it opens, and the first ENTER comes
+// before the answer: its line is printed all the same.
+TEST_F(CupsPrinterWithScheduler, TheLineOfACaptureBeforeTheFirstAnswerIsPrinted) {
+  CupsPrinter printer(errors_);
+  printer.lookSoon();
+  EXPECT_EQ(printer.lastStatus(), kPrinterReady);
+  printer.write("                1. __________  00:00,12\n\r\n\r");
+  EXPECT_TRUE(printer.endLineJob());
+  ASSERT_TRUE(printer.settle(kSettle));
+  const auto jobs = raw_.waitForJobs(1, kSettle);
+  ASSERT_EQ(jobs.size(), 1u);
+  EXPECT_EQ(jobs[0], bytes("                1. __________  00:00,12\n\r\n\r"));
+  EXPECT_EQ(printer.lastStatus(), kPrinterReady);
+}
+
+// A burst of captures at the finish leaves lines queued for longer than one
+// request may take; the spooler takes every one of them, so the look and
+// the page that follow are not told as a printer that is not there.
+TEST_F(CupsPrinterWithScheduler, ALookAndAPageBehindABurstOfLinesWaitWhileTheSpoolerTakesThem) {
+  CupsPrinterOptions options;
+  options.requestTimeout = 400ms;
+  options.waitMargin = 0ms;
+  options.maxWaitingJobs = 400;
+  CupsPrinter printer(errors_, options);
+  ASSERT_EQ(printer.status(), kPrinterReady);
+  constexpr int kLines = 60;
+  const auto start = Clock::now();
+  for (int n = 1; n <= kLines; ++n) {
+    printer.write("Zeit " + std::to_string(n) + "\n\r");
+    ASSERT_TRUE(printer.endLineJob()) << n;
+  }
+  EXPECT_EQ(printer.status(), kPrinterReady);
+  printer.beginJob({.title = "95LAUF Zeitenliste"});
+  printer.write("Zeitenliste\n\r\f");
+  EXPECT_TRUE(printer.endJob());
+  EXPECT_GT(since(start), options.requestTimeout) << "the lines took less than one request's bound";
+  const auto jobs = raw_.waitForJobs(kLines + 1, 15s);
+  ASSERT_EQ(jobs.size(), static_cast<std::size_t>(kLines + 1));
+  EXPECT_EQ(jobs.back(), bytes("Zeitenliste\n\r\f"));
+  EXPECT_EQ(errors_.pending(), kNoCriticalError);
+}
+
 std::string output(const std::string& command) {
   std::string text;
   if (FILE* out = popen(command.c_str(), "r")) {
@@ -527,6 +569,21 @@ TEST_F(CupsPrinterWithoutScheduler, AHungSchedulerHoldsACommandForOneTimeoutAndT
   EXPECT_LT(since(start), 2500ms);
   printer.reset();
   EXPECT_LT(since(start), 3000ms);
+}
+
+// The same before the answer that there is no spooler: the line is not
+// printed, and that is no failure to tell, as with no printer at a capture.
+TEST_F(CupsPrinterWithoutScheduler, ALineBeforeTheFirstAnswerIsDroppedQuietlyWithoutAPrinter) {
+  CupsClientEnvironment environment(dir_.path() + "/no-such.sock", dir_.path(), dir_.path());
+  CupsPrinter printer(errors_);
+  printer.lookSoon();
+  printer.write("Zeit 1\n\r");
+  EXPECT_TRUE(printer.endLineJob());
+  ASSERT_TRUE(printer.settle(5000ms));
+  EXPECT_EQ(printer.lastStatus(), kPrinterNotReady);
+  EXPECT_TRUE(printer.sendGatheredLines()) << "a failure was told";
+  EXPECT_EQ(errors_.pending(), kNoCriticalError);
+  EXPECT_EQ(printer.finish(), 0);
 }
 
 TEST_F(CupsPrinterWithoutScheduler, AFullQueueRefusesTheLineAtOnce) {

@@ -427,6 +427,12 @@ bool TmuxSession::sendKeys(std::initializer_list<std::string_view> names) {
   return send(std::move(args));
 }
 
+bool TmuxSession::sendKeys(const std::vector<std::string>& names) {
+  std::vector<std::string> args = {"send-keys", "-t", "app"};
+  args.insert(args.end(), names.begin(), names.end());
+  return send(std::move(args));
+}
+
 bool TmuxSession::sendText(std::string_view utf8) { return send({"send-keys", "-t", "app", "-l", std::string(utf8)}); }
 
 bool TmuxSession::sendBytes(std::initializer_list<int> bytes) {
@@ -536,6 +542,8 @@ std::string TmuxSession::dump() {
   for (const auto& l : linesOf(*out)) all += l + "\n";
   return all + "----------------";
 }
+
+bool TmuxSession::shows(std::string_view text) { return dump().find(text) != std::string::npos; }
 
 bool TmuxSession::waitUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;

@@ -77,6 +77,9 @@ class TmuxSession {
   // false. Key names as tmux knows them ("F1", "C-c", "M-z", "PPage", "BTab",
   // "Escape", "Enter"); text sent literally; raw bytes.
   bool sendKeys(std::initializer_list<std::string_view> names);
+  // Many keys in one write, as a fast typist's burst: a name that is no key
+  // name tmux knows ("Müller", "123") is typed as its characters.
+  bool sendKeys(const std::vector<std::string>& names);
   bool sendText(std::string_view utf8);
   bool sendBytes(std::initializer_list<int> bytes);
   // Button 1 at a 0-based cell: press, about 50 ms, release.
@@ -100,6 +103,8 @@ class TmuxSession {
   // Whether the program in the pane has asked for mouse reports (any mode).
   bool mouseReporting();
   std::string dump();  // the screen as one text, for failure messages
+  // Whether `text` stands anywhere on the screen now.
+  bool shows(std::string_view text);
   // Everything the pane showed, the lines scrolled away included, wrapped
   // lines joined: what a program wrote before it ended.
   std::string output();
