@@ -96,7 +96,8 @@ void checkScratch(const OtherEventFile& other, std::size_t size) {
 
 void checkLink(const EventStore& before, const EventStore& after, const OtherEventFile& other, bool linked) {
   checkRace(after);
-  const bool refused = other.layout == EventFileRead::BadVersion || other.store->placed > 0;
+  // Only a whole file of runners not yet placed is linked.
+  const bool refused = other.layout != EventFileRead::Ok || other.store->placed > 0;
   require(linked == !refused);
   if (!linked) {
     require(sameRace(after, before));
@@ -119,8 +120,9 @@ void checkLink(const EventStore& before, const EventStore& after, const OtherEve
 
 // After a series placed by times: every record in its slot; the placed ones
 // have a time and the places 1..placed once each; the others no place.
-void checkSeries(const EventStore& before, const EventStore& after, bool scored) {
+void checkSeries(const EventStore& before, const EventStore& after, const OtherEventFile& other, bool scored) {
   checkRace(after);
+  require(!scored || (other.layout == EventFileRead::Ok && other.store->placed > 0));
   if (!scored) {
     require(sameRace(after, before));
     return;
@@ -172,7 +174,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   program.store = *before;
   const bool scored = SeriesScoring(program, kDirectory, kName);
   if (scored) PlaceByTimes(program);
-  checkSeries(*before, program.store, scored);
+  checkSeries(*before, program.store, other, scored);
   require(run->errors.pending() == platform::kNoCriticalError);
   return 0;
 }

@@ -127,7 +127,7 @@ bool LinkEventFile(Program& program, std::string_view directory, std::string_vie
       if (!TakeCriticalError(context)) MessageBox(context, msg::EventNotOpened);
       return false;
     }
-    if (other.layout == EventFileRead::BadVersion)
+    if (other.readButNotWhole())
       MessageBox(context, msg::UnknownFormat);
     else if (other.store->placed > 0)
       MessageBox(context, msg::LinkedFilePlaced);

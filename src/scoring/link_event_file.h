@@ -14,7 +14,8 @@ struct Program;
 // with its age class derived afresh; at most up to 900 records (message 34).
 // The file is read whole first and taken over only when it was read without
 // a fault: message 23 when it cannot be opened, 46 for a wrong version, 35
-// when it was placed already; a device error shows its own message. Each new
+// when it was placed already; a device error shows its own message. A file
+// cut short or with a negative count is refused as of a wrong version. Each new
 // record whose start number (not 0) a record held before linking is
 // reported with the first such record: message 50 once, then the pairs on
 // the printer. Only count, current and the appended slots change. True when

@@ -25,6 +25,12 @@ struct OtherEventFile {
   // Header, counts and the whole records the file holds (count 0..900, a
   // negative count read as 0; a truncated file gives its whole records).
   std::unique_ptr<EventStore> store = std::make_unique<EventStore>();
+
+  // Read, and all of it. The commands refuse a file cut short or with a
+  // negative count in front of its records, as Open does: taking what could
+  // be read would lose runners without a word.
+  bool whole() const { return status == OtherFileRead::Read && layout == EventFileRead::Ok; }
+  bool readButNotWhole() const { return status == OtherFileRead::Read && layout != EventFileRead::Ok; }
 };
 
 // Reads directory + name + ".ZRK" with the bounded reader of Open. Shows

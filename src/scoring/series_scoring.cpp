@@ -80,13 +80,12 @@ bool SeriesScoring(Program& program, std::string_view directory, std::string_vie
   // A device error left from before belongs to what went before.
   TakeCriticalError(context);
   const OtherEventFile other = ReadOtherEventFile(program, directory, name);
-  if (other.status == OtherFileRead::Read && other.layout != EventFileRead::BadVersion &&
-      other.store->placed == 0) {
+  if (other.whole() && other.store->placed == 0) {
     MessageBox(context, msg::SeriesNeedsPlacedFile);
     return false;
   }
   if (TakeCriticalError(context) || other.status == OtherFileRead::ReadFailed) return false;
-  if (other.status == OtherFileRead::Read && other.layout == EventFileRead::BadVersion) {
+  if (other.readButNotWhole()) {
     MessageBox(context, msg::UnknownFormat);
     return false;
   }

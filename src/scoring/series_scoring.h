@@ -30,7 +30,8 @@ struct SeriesApplied {
 SeriesApplied ApplySeries(EventStore& store, std::span<const ParticipantRecord> other, std::string_view otherYear);
 
 // Reads directory + name + ".ZRK" whole and applies it: message 53 when it
-// is not placed, 46 for a wrong version, 55 when nobody matched or the file
+// is not placed, 46 for a wrong version or a file cut short or with a
+// negative count, 55 when nobody matched or the file
 // cannot be opened, 54 for each time over the limit; a device error shows
 // its own message and applies nothing. True when the series was applied;
 // the caller then places by times.

@@ -148,10 +148,17 @@ TEST(LinkEventFile, FilesThatMayNotBeLinkedChangeNothing) {
   auto placed = eventOf({{5, "Platz", "Eva", 31, 1, "0:30:00"}});
   std::string wrongVersion = test::imageOf(*eventOf({{5, "X"}}));
   wrongVersion[0] = 2;
+  // Part of a file would add some of its runners and lose the others unseen.
+  const std::string threeRunners = test::imageOf(*eventOf({{201, "B"}, {202, "C"}, {203, "D"}}));
+  std::string negativeCount = threeRunners;
+  negativeCount[91] = '\xFF';  // count -1 in front of three records
+  negativeCount[92] = '\xFF';
   const Case cases[] = {
       {"missing", "", 23},
       {"wrong version", wrongVersion, 46},
       {"placed already", test::imageOf(*placed), 35},
+      {"cut short after a record", threeRunners.substr(0, kEventHeaderSize + kRecordSize + 100), 46},
+      {"negative count", negativeCount, 46},
   };
   for (const Case& c : cases) {
     Linking l({{101, "Adler"}});
@@ -175,24 +182,6 @@ TEST(LinkEventFile, AReadErrorAppendsNothing) {
   EXPECT_FALSE(LinkEventFile(l.t.program(), "", "ZWEI"));
   EXPECT_EQ(l.t.messages(), std::vector<int>{11});
   EXPECT_EQ(l.store().count, 1);
-}
-
-TEST(LinkEventFile, ATruncatedFileAppendsOnlyItsWholeRecordsAndANegativeCountNone) {
-  Linking l({{101, "Adler"}});
-  const std::string image = test::imageOf(*eventOf({{201, "B"}, {202, "C"}, {203, "D"}}));
-  l.store().record(3) = test::recordOf({999, "Älter"});
-  l.store().record(4) = test::recordOf({998, "Älter"});
-  l.t.dir.writeFile("ZWEI.ZRK", image.substr(0, kEventHeaderSize + kRecordSize + 100));
-  ASSERT_TRUE(LinkEventFile(l.t.program(), "", "ZWEI"));
-  EXPECT_EQ(l.store().count, 2);
-  EXPECT_EQ(l.store().record(2).STNR, 201);
-
-  std::string negative = image;
-  negative[91] = '\xFF';  // count -1
-  negative[92] = '\xFF';
-  l.t.dir.writeFile("DREI.ZRK", negative);
-  ASSERT_TRUE(LinkEventFile(l.t.program(), "", "DREI"));
-  EXPECT_EQ(l.store().count, 2);
 }
 
 TEST(LinkCommand, ChoosesTheFileInTheWorkingDirectoryAndKeepsNameAndDirectory) {

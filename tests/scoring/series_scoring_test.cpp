@@ -150,10 +150,18 @@ TEST(SeriesScoring, FilesThatGiveNoSeriesChangeNothing) {
   };
   std::string wrongVersion = test::imageOf(*eventOf({{5, "Gleich", "Gabi", 31, 1, "0:41:00"}}));
   wrongVersion[0] = 0;
+  // Gabi's record is cut off: taking the rest would drop her from the series unseen.
+  const std::string twoRunners =
+      test::imageOf(*eventOf({{4, "Vorn", "Vera", 31, 1, "0:39:00"}, {5, "Gleich", "Gabi", 31, 2, "0:41:00"}}));
+  std::string negativeCount = twoRunners;
+  negativeCount[91] = '\xFE';  // count -2 in front of two records
+  negativeCount[92] = '\xFF';
   const Case cases[] = {
       {"missing", "", 55},
       {"unplaced", test::imageOf(*eventOf({{5, "Gleich", "Gabi", 31, 0, ""}})), 53},
       {"wrong version", wrongVersion, 46},
+      {"cut short in the second record", twoRunners.substr(0, twoRunners.size() - 10), 46},
+      {"negative count", negativeCount, 46},
       {"nobody matches", test::imageOf(*eventOf({{5, "Anders", "Gabi", 31, 1, "0:41:00"}})), 55},
   };
   for (const Case& c : cases) {
