@@ -14,7 +14,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -294,6 +296,17 @@ void goToPlace(test::TmuxSession& app, int place) {
   ASSERT_TRUE(app.waitUntil([&] {
     return !app.shows("Platz : [") && std::atoi(app.text(35, 20, 3).c_str()) == place;
   })) << app.dump();
+}
+
+// Surnames as the series compares them: A-Z without regard to case, every
+// other character exactly.
+bool sameSurname(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto up = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    if (up(a[i]) != up(b[i])) return false;
+  }
+  return true;
 }
 
 // Strg_C and OK at question 0: the program ends without saving.
@@ -636,6 +649,80 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
     }
     EXPECT_NE(teams.find("Mannschaftenwertung Herren"), std::string::npos);
     EXPECT_NE(teams.find("Mannschaftenwertung Damen"), std::string::npos);
+
+    // The pages: each paged list's page begins with the page command and
+    // ends with a form feed, 53 places or numbers a full page.
+    for (const char* list : {"Ergebnisliste", "Startnummernliste", "alphabetische Liste", "Altersklassenliste"}) {
+      const std::vector<Job>& pages = printed[list];
+      for (std::size_t k = 0; k < pages.size(); ++k) {
+        const std::string page = bytesOf(pages[k]);
+        EXPECT_EQ(page.substr(0, 4), std::string("\x1b" "C\0H", 4)) << list << " page " << k + 1;
+        EXPECT_EQ(page.back(), '\f') << list << " page " << k + 1;
+      }
+    }
+    const auto entryLines = [](const Job& job) {
+      int n = 0;
+      for (const std::string& line : test::splitLines(bytesOf(job)))
+        if (line.size() > 6 && line.find_first_not_of(' ') < 5 && std::isdigit(static_cast<unsigned char>(line[3])) &&
+            (line[4] == '.' || line[5] == ' '))
+          ++n;
+      return n;
+    };
+    EXPECT_EQ(entryLines(printed["Ergebnisliste"][0]), 53);
+    EXPECT_EQ(entryLines(printed["Ergebnisliste"][1]), kFinishers - 1 - 53);
+    // The report in condensed print on 17 pages, the printer reset after
+    // the last one.
+    ASSERT_EQ(printed["Bericht"].size(), 18u);
+    EXPECT_EQ(printed["Bericht"][0].front(), 15);
+    EXPECT_EQ(bytesOf(printed["Bericht"][17]), "\x1b@");
+    EXPECT_EQ(printed["alphabetische Liste"].size(), 17u);
+    // The index card of the first entrant; three certificates, places 1-3.
+    const ParticipantRecord& firstEntrant = race->record(1);
+    const std::string card = cp437::toUtf8(bytesOf(printed["Karteikarte"][0]));
+    EXPECT_NE(card.find("Name           :    " + cp437::toUtf8(text(firstEntrant.NAME))), std::string::npos) << card;
+    EXPECT_NE(card.find("Startnummer    :    1 "), std::string::npos) << card;
+    // The run is one print: the three certificates in one job.
+    ASSERT_EQ(printed["Seriendruck"].size(), 1u);
+    const std::string certificates = cp437::toUtf8(bytesOf(printed["Seriendruck"][0]));
+    EXPECT_EQ(std::count(printed["Seriendruck"][0].begin(), printed["Seriendruck"][0].end(), '\f'), 3);
+    for (int place = 1; place <= 3; ++place) {
+      const ParticipantRecord* r = nullptr;
+      for (int k = 1; k <= race->count; ++k)
+        if (race->record(k).PLATZ == place) r = &race->record(k);
+      ASSERT_NE(r, nullptr);
+      const std::string& certificate = certificates;
+      EXPECT_NE(certificate.find(std::string(r->GESCHLECHT[0] == 'M' ? "Herrn " : "Frau ") +
+                                 cp437::toUtf8(text(r->VORNAME)) + " " + cp437::toUtf8(text(r->NAME))),
+                std::string::npos) << certificate;
+      EXPECT_NE(certificate.find("Platz " + std::to_string(place) + " in " + cp437::toUtf8(text(r->ZEIT))),
+                std::string::npos) << certificate;
+    }
+    // The teams: the three men and the three women each first of their
+    // table with the summed time; the mixed team and the short one nowhere.
+    for (const int team : {kMenTeam, kWomenTeam}) {
+      double total = 0;
+      const ParticipantRecord* lead = nullptr;
+      for (int p = 1; p <= race->placed; ++p)
+        for (int k = 1; k <= race->count; ++k)
+          if (race->record(k).PLATZ == p && race->record(k).MA == team) {
+            total += seconds(race->record(k));
+            if (lead == nullptr) lead = &race->record(k);
+          }
+      ASSERT_NE(lead, nullptr) << team;
+      TimeText sum;
+      SecondsToTimeText(total, sum);
+      char line[128];
+      std::snprintf(line, sizeof line, "   1. %-56s %-10s \n\r", std::string(text(lead->VEREIN)).c_str(),
+                    std::string(text(sum)).c_str());
+      EXPECT_NE(teams.find(cp437::toUtf8(line)), std::string::npos) << team << "\n" << teams;
+    }
+    for (int k = 1; k <= race->count; ++k) {
+      const ParticipantRecord& r = race->record(k);
+      if ((r.MA == kMixedTeam || r.MA == kShortTeam) && r.PLATZ != 0) {
+        EXPECT_EQ(teams.find(cp437::toUtf8(text(r.NAME)) + " " + cp437::toUtf8(text(r.ZEIT))), std::string::npos)
+            << r.STNR;
+      }
+    }
   }
   std::printf("printed after %.1f s\n", secondsSince(started));
 
@@ -693,6 +780,89 @@ for r in rows:
   }
   std::printf("exported after %.1f s\n", secondsSince(started));
 
+  // The series: this race and the second one, whose file comes in placed;
+  // question 4 (no autosave), that file, then everybody placed again by the
+  // summed times. Saved, and its result list printed.
+  {
+    std::ofstream out(app.workDir() / "26LAUF2.ZRK", std::ios::binary);
+    out << secondRaceFile(year, raceSettings());
+  }
+  ASSERT_NO_FATAL_FAILURE(chooseMenuItem(app, "M-d", "Verknüpft Dateien, addiert Zeiten und plaziert die Teilnehmer neu."));
+  ASSERT_TRUE(app.waitForText("Serienwertung durchführen?")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitForText("»Serienwertung«")) << app.dump();
+  ASSERT_NO_FATAL_FAILURE(chooseFile(app, "26LAUF2.ZRK"));
+  const std::string seriesName = std::to_string(year % 100) + "SERIE";
+  ASSERT_TRUE(app.waitForText(" " + seriesName + " ", 1, kLong)) << app.dump();
+  const fs::path seriesFile = app.workDir() / (seriesName + ".ZRK");
+  const std::unique_ptr<EventStore> series = save(app, seriesFile);
+  {
+    const auto second = decoded(secondRaceFile(year, raceSettings()));
+    EXPECT_EQ(text(series->header.TITEL), "SERIE '" + std::to_string(year % 100));
+    EXPECT_EQ(text(series->header.LAUFBEZ), "SERIE");
+    ASSERT_EQ(series->count, kEntries);
+    int matched = 0;
+    for (int k = 1; k <= kEntries; ++k) {
+      const ParticipantRecord& was = race->record(k);
+      const ParticipantRecord* other = nullptr;
+      for (int j = 1; j <= second->count && was.PLATZ != 0; ++j) {
+        const ParticipantRecord& r = second->record(j);
+        if (sameSurname(text(r.NAME), text(was.NAME)) && r.VORNAME[0] == was.VORNAME[0] && r.KL_IDX == was.KL_IDX)
+          other = &r;
+      }
+      ParticipantRecord expected = was;
+      expected.PLATZ = series->record(k).PLATZ;
+      expected.KLPLATZ = series->record(k).KLPLATZ;
+      if (other != nullptr) {
+        ++matched;
+        expected.STNR = other->STNR;
+        TimeText sum;
+        SecondsToTimeText(seconds(was) + seconds(*other), sum);
+        setText(expected.ZEIT, text(sum));
+        if (was.MA != other->MA) expected.MA = 0;
+        EXPECT_NE(expected.PLATZ, 0) << "record " << k;
+      } else {
+        expected.STNR = 0;
+        clearText(expected.ZEIT);
+        expected.MA = 0;
+        EXPECT_EQ(expected.PLATZ, 0) << "record " << k;
+      }
+      // The bytes behind the NUL of a rewritten time are the old time's.
+      if (text(expected.ZEIT) == text(series->record(k).ZEIT)) expected.ZEIT = series->record(k).ZEIT;
+      EXPECT_EQ(series->record(k), expected) << "record " << k << ": " << differences(series->record(k), expected);
+    }
+    // Everybody of the second race who was placed in the first; not the
+    // two who did not run it.
+    int placedInBoth = 0;
+    for (int j = 1; j <= second->count; ++j)
+      for (int k = 1; k <= kEntries; ++k) {
+        const ParticipantRecord& r = second->record(j);
+        const ParticipantRecord& was = race->record(k);
+        if (was.PLATZ != 0 && sameSurname(text(r.NAME), text(was.NAME)) && r.VORNAME[0] == was.VORNAME[0] &&
+            r.KL_IDX == was.KL_IDX)
+          ++placedInBoth;
+      }
+    EXPECT_EQ(matched, placedInBoth);
+    EXPECT_GE(matched, second->count - 3);
+    EXPECT_EQ(series->placed, matched);
+    expectRanked(*series, Placed::ByTimes, "the series");
+  }
+  {
+    const std::vector<Job> expected = printedInMemory(
+        {{"ZRK.INI", bytesOf(encodeSettings(raceSettings()))}, {"DRUCKER.INI", printerProfileFile()},
+         {seriesName + ".ZRK", readWhole(seriesFile)}},
+        seriesName + ".ZRK", {key::F(6)});
+    ASSERT_TRUE(app.sendKeys({"F6"}));
+    ASSERT_TRUE(app.waitForText("ab Gesamtplatz Nr. : [")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    const std::vector<Job> got = newJobs(static_cast<int>(expected.size()));
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(bytesOf(got[0]), bytesOf(expected[0]));
+    EXPECT_NE(cp437::toUtf8(bytesOf(got[0])).find("SERIE '"), std::string::npos);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Drucke "); }, kLong)) << app.dump();
+  }
+  std::printf("series after %.1f s\n", secondsSince(started));
+
   // The end of the day: question 0 (no autosave), then the time dialog,
   // since the stopwatch still runs; ESC keeps the race clock.
   ASSERT_NO_FATAL_FAILURE(quit(app));
@@ -707,7 +877,7 @@ for r in rows:
     ASSERT_TRUE(decodeSettings(std::span(reinterpret_cast<const std::uint8_t*>(settingsAtEnd.data()),
                                          settingsAtEnd.size()), saved, year));
     Settings expected = raceSettings();
-    setText(expected.lastFileName, datei);
+    setText(expected.lastFileName, std::to_string(year % 100) + "SERIE");
     EXPECT_EQ(encodeSettings(saved), encodeSettings(expected)) << "the settings made in the dialog were kept";
   }
   EXPECT_EQ(readWhole(app.workDir() / "DRUCKER.INI"), printerProfileFile());
@@ -740,7 +910,13 @@ for r in rows:
   ASSERT_TRUE(again.waitForExit()) << again.dump();
   EXPECT_EQ(again.exitStatus(), 0);
   EXPECT_EQ(readWhole(raceFile), savedRace);
-  EXPECT_EQ(readWhole(app.workDir() / "ZRK.INI"), settingsAtEnd);
+  {
+    // The same settings; the last file saved is the race again.
+    Settings expected = raceSettings();
+    setText(expected.lastFileName, datei);
+    EXPECT_EQ(readWhole(app.workDir() / "ZRK.INI"), bytesOf(encodeSettings(expected)));
+    EXPECT_NE(settingsAtEnd, bytesOf(encodeSettings(expected)));
+  }
   EXPECT_EQ(readWhole(app.workDir() / "DRUCKER.INI"), printerProfileFile());
   std::printf("the whole race took %.1f s\n", secondsSince(started));
 }
