@@ -1,14 +1,17 @@
 // A whole race in the real program, in tmux, as an organiser runs it: the
-// settings made, 850 entries typed at the desk (847 of them found in the
-// archive), the 50 late online entries linked in, the stopwatch started,
-// the first finishers placed as they cross, the rest captured in the times
-// list (a line printed at each capture, the sheet after) and assigned, a
-// time and a place corrected; every print of the print menu and the club
-// list through a raw CUPS capture queue, each page as the program prints it
-// on the in-memory printer from the saved files; every export of the export
-// menu, each the file the command line makes, read by dbfread, dbview and
-// python's csv; ended, started again the next morning on the saved file and
-// compared.
+// settings made (a club on F1, the clock in hundredths, ten-year age
+// classes), 850 entries typed at the desk (847 of them found in the
+// archive), the 50 late online entries linked in; the stopwatch started and
+// set to the official time, the first finishers placed as they cross, the
+// rest captured in the times list (a line printed at each capture, the
+// sheet after) and assigned, a time and a place corrected; every print of
+// the print menu and the club list through a raw CUPS capture queue, each
+// page as the program prints it on the in-memory printer from the saved
+// files, and what the pages hold (places, times, teams, certificates);
+// every export of the export menu, each the file the command line makes,
+// read by dbfread, dbview and python's csv; the series with the second
+// race, saved and printed; ended, started again the next morning on the
+// saved race and compared, saved again to the same bytes.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +28,7 @@
 
 #include "base/cp437.h"
 #include "core/event_file.h"
+#include "core/merge_template.h"
 #include "core/race_time.h"
 #include "core/settings_file.h"
 #include "core/time_list.h"
@@ -271,7 +275,7 @@ std::string timeSheet(const TimeList& list, std::string_view title) {
   return out + "\n\r\f";
 }
 
-constexpr const char* kCorrectedTime = "59:00,00";
+constexpr const char* kCorrectedTime = "59:00,00";  // half an hour after the others
 
 // Saves with F8 and reads back what was saved.
 std::unique_ptr<EventStore> save(test::TmuxSession& app, const fs::path& file) {
@@ -435,6 +439,16 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   const std::vector<int> crossing = crossingOrder();
   ASSERT_NO_FATAL_FAILURE(test::startStopwatch(app));
   ASSERT_TRUE(app.waitForText("[00:0", 24)) << app.dump();
+  // Half an hour on, as the first runners come in sight, the clock is set
+  // to the official race time, 0:30:00 (which ends the stopwatch mode).
+  ASSERT_TRUE(app.sendKeys({"F10", "e"}));
+  ASSERT_TRUE(app.waitForText("Zeit einstellen")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"z"}));
+  ASSERT_TRUE(app.waitForText("Stunden  :")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"0", "Enter", "30", "Enter", "0", "Enter"}));
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Stunden  :"); })) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Tab"}));
+  ASSERT_TRUE(app.waitForText("[30:0", 24)) << app.dump();
   ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
   for (int k = 0; k < kAutoPlaced; ++k)
     ASSERT_NO_FATAL_FAILURE(test::placeFinisher(app, std::to_string(crossing[static_cast<std::size_t>(k)])));
@@ -777,6 +791,50 @@ for r in rows:
     EXPECT_EQ(sdf.output, "900 {15}\n" + rows);
     const test::ReaderRun info = test::runReader("dbview -i -o '" + (app.workDir() / (datei + ".DBF")).string() + "'");
     EXPECT_NE(info.output.find("Number of recs: 900"), std::string::npos) << info.output;
+
+    // The result list file, DOS text: after its head every finisher once,
+    // by place, with the time.
+    const std::string egl = readWhole(app.workDir() / (datei + ".EGL"));
+    EXPECT_EQ(egl.find('\n'), egl.find("\r\n") + 1);
+    std::size_t from = 0;
+    for (const ParticipantRecord* r : order) {
+      if (r->PLATZ == 0) break;
+      char place[16];
+      std::snprintf(place, sizeof place, "%4d. ", r->PLATZ);
+      const std::size_t at = egl.find(place + std::string(text(r->NAME)), from);
+      ASSERT_NE(at, std::string::npos) << r->PLATZ;
+      EXPECT_NE(egl.substr(at, 80).find(text(r->ZEIT)), std::string::npos) << r->PLATZ;
+      from = at;
+    }
+    // The team file: all four tables, the men's team first by time and by
+    // points (its members' class ranks summed).
+    const std::string mal = readWhole(app.workDir() / (datei + ".MAL"));
+    for (const char* table : {"Mannschaftenwertung Herren (Zeit):", "Mannschaftenwertung Damen (Zeit):",
+                              "Mannschaftenwertung Herren (Punkte):", "Mannschaftenwertung Damen (Punkte):"})
+      EXPECT_NE(mal.find(table), std::string::npos) << table;
+    int points = 0;
+    std::string club;
+    for (const ParticipantRecord* r : order)
+      if (r->MA == kMenTeam && r->PLATZ != 0) {
+        if (club.empty()) club = text(r->VEREIN);
+        points += r->KLPLATZ;
+      }
+    char line[128];
+    std::snprintf(line, sizeof line, "   1. %-56s %3d Pkt.\r\n", club.c_str(), points);
+    EXPECT_NE(mal.find(line, mal.find("Herren (Punkte)")), std::string::npos) << line << "\n" << cp437::toUtf8(mal);
+  }
+  // The certificates' editor saved the template, its start place behind
+  // the three printed.
+  {
+    const auto read = [](const std::string& bytes) {
+      MergeTemplate t;
+      EXPECT_EQ(decodeMergeTemplate(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), t),
+                TemplateRead::Ok);
+      return t;
+    };
+    MergeTemplate expected = read(certificateTemplateFile());
+    expected.startPlace = 4;
+    EXPECT_TRUE(read(readWhole(app.workDir() / "F1.SDS")) == expected);
   }
   std::printf("exported after %.1f s\n", secondsSince(started));
 
@@ -863,11 +921,8 @@ for r in rows:
   }
   std::printf("series after %.1f s\n", secondsSince(started));
 
-  // The end of the day: question 0 (no autosave), then the time dialog,
-  // since the stopwatch still runs; ESC keeps the race clock.
+  // The end of the day: question 0 (no autosave).
   ASSERT_NO_FATAL_FAILURE(quit(app));
-  ASSERT_TRUE(app.waitForText("Stunden  :")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Escape"}));
   ASSERT_TRUE(app.waitForExit()) << app.dump();
   EXPECT_EQ(app.exitStatus(), 0);
   const std::string savedRace = readWhole(raceFile);
