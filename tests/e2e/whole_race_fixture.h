@@ -78,6 +78,11 @@ int teamOf(int startNumber);
 // settings the scenario chooses.
 std::unique_ptr<EventStore> expectedEntries(int year, const Settings& settings);
 
+// The settings the organiser starts from (the defaults without the beep),
+// and what the settings dialog makes of them.
+Settings startSettings();
+Settings raceSettings();
+
 // The files, ready to place in the working directory.
 std::string archiveFile();
 std::string onlineEntriesFile();          // 26MELD.ZRK
