@@ -3,6 +3,7 @@
 // full times list. Run as `zrk_fuzz_corpus DIR`; it fills DIR/<target>/.
 // The files are committed; run this again only when a layout changes.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -13,23 +14,23 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp437.h"
 #include "core/age_classes.h"
 #include "core/event_file.h"
 #include "core/printer_profile.h"
 #include "core/recovery_image.h"
 #include "core/settings_file.h"
 #include "core/time_list.h"
+#include "core/merge_template.h"
+#include "race_fixture.h"
 
 namespace zrk {
 namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kNames[] = {"Mueller", "Schmidt", "Schneider", "Fischer", "Weber", "Meyer", "Wagner",
-                                       "Becker",  "Schulz",  "Hoffmann",  "Koch",    "Bauer", "Richter", "Klein"};
-constexpr std::string_view kFirstNames[] = {"Anna", "Bernd", "Carla", "Dieter", "Eva", "Franz", "Gisela", "Hans"};
-constexpr std::string_view kClubs[] = {"SC Oberhof", "TSV Hinterzarten", "", "LG Feldberg", "SV Titisee-Neustadt"};
-constexpr int kRaceYear = 2026;
+using fuzz::finishTime;
+using fuzz::kClubs;
 
 void write(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
   fs::create_directories(dir);
@@ -40,49 +41,6 @@ void write(const fs::path& dir, const std::string& name, const std::vector<std::
 template <std::size_t N>
 std::vector<std::uint8_t> asVector(const std::array<std::uint8_t, N>& image) {
   return {image.begin(), image.end()};
-}
-
-std::string finishTime(int k) {
-  const int tenths = 21000 + k * 37;
-  char text[16];
-  std::snprintf(text, sizeof text, "%d:%02d:%02d.%d", tenths / 36000, tenths / 600 % 60, tenths / 10 % 60,
-                tenths % 10);
-  return text;
-}
-
-// An event of `count` runners, the first `placed` of them at the finish.
-std::unique_ptr<EventStore> event(int count, int placed) {
-  auto store = std::make_unique<EventStore>();
-  setText(store->header.TITEL, "Volkslauf am Zielbogen");
-  setText(store->header.JAHR, "26");
-  setText(store->header.LAUFBEZ, "VL10KM");
-  setText(store->header.AKVORSATZ, "VL");
-  const AgeClassTable classes = startupAgeClasses();
-  const Settings settings;
-  for (int k = 1; k <= count; ++k) {
-    ParticipantRecord& r = store->record(k);
-    r.STNR = static_cast<std::int16_t>(k * 3 % 29999 + 1);
-    setText(r.NAME, kNames[k % std::size(kNames)]);
-    setText(r.VORNAME, kFirstNames[k % std::size(kFirstNames)]);
-    setText(r.STRASSE, "Hauptstr. " + std::to_string(k));
-    setText(r.ORT, "Feldberg");
-    setText(r.LAND, "D");
-    r.JG = static_cast<std::int16_t>(1940 + k % 75);
-    setText(r.GESCHLECHT, k % 3 == 0 ? "W" : "M");
-    setText(r.VEREIN, kClubs[k % std::size(kClubs)]);
-    r.MA = static_cast<std::int16_t>(k % 7 == 0 ? k % 100 : 0);
-    setText(r.KRIT, k % 5 == 0 ? "L" : "");
-    DeriveAgeClass(r, kRaceYear, classes, settings);
-    if (k <= placed) {
-      r.PLATZ = static_cast<std::int16_t>(k);
-      setText(r.ZEIT, finishTime(k));
-      r.KLPLATZ = ++store->classRankCounters[static_cast<std::size_t>(r.KL_IDX)];
-    }
-  }
-  store->count = static_cast<std::int16_t>(count);
-  store->placed = static_cast<std::int16_t>(placed);
-  store->current = static_cast<std::int16_t>(count > 0 ? 1 : 0);
-  return store;
 }
 
 TimeList times(int count) {
@@ -107,22 +65,6 @@ AgeClassTable customClasses() {
   return table;
 }
 
-PrinterProfile profile(int commands) {
-  PrinterProfile p;
-  setNoPrinterProfile(p);
-  setText(p.printerName, "Nadeldrucker 24 Nadeln");
-  constexpr std::string_view kCommandNames[] = {kBoldOnCommand, kBoldOffCommand, kPageCommand, kReportCommand,
-                                                kResetCommand};
-  for (int k = 1; k <= commands; ++k) {
-    PrinterCommand& c = p.command(k);
-    setText(c.name, k <= 5 ? std::string(kCommandNames[k - 1]) : "CMD" + std::to_string(k));
-    c.bytes.fill(kUnusedCommandByte);
-    c.bytes[0] = 27;
-    c.bytes[1] = static_cast<std::uint8_t>('@' + k % 30);
-  }
-  return p;
-}
-
 std::vector<std::uint8_t> settingsWithYear(const Settings& settings) {
   // The target takes the clock's year from the last two bytes.
   std::vector<std::uint8_t> bytes = asVector(encodeSettings(settings));
@@ -131,16 +73,114 @@ std::vector<std::uint8_t> settingsWithYear(const Settings& settings) {
   return bytes;
 }
 
+// Templates, written here in UTF-8: « and » around the placeholders.
+struct TemplateSeed {
+  const char* file;
+  std::vector<std::string> lines;  // the end marker follows them
+  int startPlace = 1;
+  std::string_view criterion = "";
+  std::uint8_t pageFeed = 0;
+  std::uint8_t count = 1;
+};
+
+MergeTemplate templateOf(const TemplateSeed& seed) {
+  MergeTemplate t;
+  t.lineCount = static_cast<std::int16_t>(seed.lines.size() + 1);
+  for (std::size_t i = 0; i < seed.lines.size(); ++i) setText(t.line(static_cast<int>(i + 1)), cp437::fromUtf8(seed.lines[i]));
+  t.line(t.lineCount).fill('\0');
+  t.line(t.lineCount)[0] = kEndMarker;
+  t.startPlace = static_cast<std::int16_t>(seed.startPlace);
+  setText(t.criterion, seed.criterion);
+  t.pageFeed = seed.pageFeed;
+  t.count = seed.count;
+  return t;
+}
+
+// A page of 60 lines filled to the last of their 76 characters, with
+// placeholders at the line ends, the last one running on to the end of its
+// line without a closing ».
+std::vector<std::string> fullPage() {
+  constexpr std::string_view kFields[] = {"ANREDE", "VORNAME", "NAME",  "STRASSE", "ORT",   "LAND",    "KLASSE",
+                                          "KLPLATZ", "VEREIN", "KRIT",  "ZEIT",    "PLATZ", "STNR",    "TITEL",
+                                          "AKVORSATZ", "DATEI", "DATUM", "PLAETZE", "MELDUNGEN", "INFO", "FETT"};
+  std::vector<std::string> lines;
+  for (int i = 0; i < kTemplateMaxLines - 1; ++i) {
+    const std::string_view field = kFields[static_cast<std::size_t>(i) % std::size(kFields)];
+    std::string line = i % 10 == 0 ? "#" : i % 10 == 5 ? "%" : "";
+    // Counted in code page 437 characters: « and » are one each.
+    // The line ends in "«FIELD»" or "«FIELD" at its last character.
+    const std::size_t tail = field.size() + 1 + (i % 2 == 0);
+    std::size_t width = line.size();
+    while (width + field.size() + 3 + tail <= static_cast<std::size_t>(kTemplateLineWidth)) {
+      line += "«" + std::string(field) + "» ";
+      width += field.size() + 3;
+    }
+    line.append(static_cast<std::size_t>(kTemplateLineWidth) - width - tail, '.');
+    line += "«" + std::string(field);
+    if (i % 2 == 0) line += "»";
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+void writeTemplates(const fs::path& dir) {
+  const std::vector<std::string> page = fullPage();
+  const std::vector<TemplateSeed> seeds = {
+      {"empty.sds", {""}},
+      {"one_line.sds", {"«VORNAME» «NAME»"}},
+      {"certificate.sds",
+       {"$«RESET»" "Urkunden Volkslauf", "#«FETT»", "% Urkunde für die ersten zehn", "",
+        "                 U R K U N D E", "#«FETT!»", "", "          «ANREDE» «VORNAME» «NAME»",
+        "          «VEREIN»", "          belegte beim «TITEL» am «DATUM»",
+        "          in «ZEIT» den «PLATZ». Platz von «PLAETZE»",
+        "          und in der Klasse «AKVORSATZ»«KLASSE» den «KLPLATZ». Platz.",
+        "          Startnummer «STNR»  («MELDUNGEN» Meldungen, «INFO»)"},
+       1, "", 1, 10},
+      {"labels.sds",
+       {"«VORNAME» «NAME»", "«STRASSE»", "«LAND»-«ORT»", "#«SEITE»"},
+       kTemplateMaxStartPlace, "L", 0, kTemplateMaxCount},
+      {"index_card.sds",
+       {"", "Zusatz zur Karteikarte: «VORNAME» «NAME», «KRIT»", "«DATEI» «unbekannt»"},
+       3, "kart", 1, 1},
+      {"full.sds", page, 450, "KART", 0, 25},
+  };
+  std::vector<std::uint8_t> cardImage;
+  for (const TemplateSeed& seed : seeds) {
+    std::vector<std::uint8_t> image = encodeMergeTemplate(templateOf(seed));
+    if (std::string_view(seed.file) == "index_card.sds") cardImage = image;
+    write(dir, seed.file, image);
+  }
+  // As an editor of old left the file: bytes behind the NUL of each line,
+  // the end-marker line's included.
+  for (std::size_t at = kTemplateHeadBytes; at + kTemplateLineBytes <= cardImage.size(); at += kTemplateLineBytes) {
+    const auto line = cardImage.begin() + static_cast<std::ptrdiff_t>(at);
+    const auto lineEnd = line + static_cast<std::ptrdiff_t>(kTemplateLineBytes) - 1;
+    if (const auto nul = std::find(line, lineEnd, 0); nul != lineEnd) std::fill(nul + 1, lineEnd, 0xB0);
+  }
+  write(dir, "index_card_old_editor.sds", cardImage);
+}
+
 void writeAll(const fs::path& root) {
   constexpr int kEventSizes[][2] = {{0, 0}, {1, 0}, {2, 1}, {17, 9}, {120, 80}, {450, 450}, {kMaxRecords, 600}};
   for (const auto& [count, placed] : kEventSizes) {
-    const auto store = event(count, placed);
+    const auto store = fuzz::raceOf(count, placed);
     const std::string name = "event_" + std::to_string(count) + ".zrk";
     write(root / "event_file_fuzz", name, encodeEventFile(*store));
     write(root / "archive_lookup_fuzz", name, encodeEventFile(*store));
     const TimeList list = times(count / 2);
     write(root / "recovery_image_fuzz", "copy_" + std::to_string(count), encodeRecoveryImage(*store, list));
   }
+  // Another race to link (entered, nobody at the finish yet) and to score
+  // a series with (at the finish).
+  for (const int count : {0, 1, 2, 17, 120, 450, kMaxRecords})
+    write(root / "other_event_file_fuzz", "entered_" + std::to_string(count) + ".zrk",
+          encodeEventFile(*fuzz::raceOf(count, 0)));
+  constexpr int kFinishedSizes[][2] = {{1, 1}, {17, 9}, {120, 120}, {450, 300}, {kMaxRecords, kMaxRecords}};
+  for (const auto& [count, placed] : kFinishedSizes)
+    write(root / "other_event_file_fuzz", "finished_" + std::to_string(count) + ".zrk",
+          encodeEventFile(*fuzz::raceOf(count, placed)));
+  writeTemplates(root / "merge_template_fuzz");
+
   for (const int count : {0, 1, 12, 300, kTimeListCapacity})
     write(root / "time_list_fuzz", "list_" + std::to_string(count) + ".lst", encodeTimeList(times(count)));
 
@@ -149,7 +189,7 @@ void writeAll(const fs::path& root) {
 
   for (const int commands : {0, 5, kPrinterCommands})
     write(root / "printer_profile_fuzz", "profile_" + std::to_string(commands) + ".ini",
-          asVector(encodePrinterProfile(profile(commands))));
+          asVector(encodePrinterProfile(fuzz::printerProfileOf(commands))));
 
   Settings plain;
   write(root / "settings_file_fuzz", "default.ini", settingsWithYear(plain));

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libncurses-dev ncurses-term libgtest-dev libgmock-dev
           libbenchmark-dev tmux libcups2-dev cups cups-client cups-bsd cups-filters poppler-utils
-          python3 python3-dbfread dbview)  # readers the export tests open the files with
+          python3 python3-dbfread dbview  # readers the export tests open the files with
+          clang libclang-rt-14-dev)       # the fuzz targets: clang, its sanitizer and libFuzzer runtimes
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds ZRK and runs every test: unit, headless screens, tmux end to end,
 # in the optimised build (-O3), then the whole suite again under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Warnings are errors here.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then every fuzz target for
+# a few seconds over its seed corpus (clang and libFuzzer, in build-fuzz;
+# without them this fails). Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -18,4 +20,7 @@ cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZRK_SANITIZE=ON -DZRK_WE
 build build-sanitize
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_tests build-sanitize
+# Four targets at a time, 3 s each: a quick look over the seeds, not the
+# long runs of scripts/fuzz.sh --long.
+ZRK_WERROR=ON ZRK_BUILD_JOBS="$jobs" ZRK_FUZZ_JOBS=4 scripts/fuzz.sh 3
 echo "all tests passed"

@@ -105,9 +105,10 @@ class Console {
   // none has come for kQuietMs and then every kIdleRepeatMs while none
   // comes, and before the next input is taken once kKeepUpMs have passed
   // since it last ran, however fast the input comes and however much of it
-  // is waiting.
-  static constexpr int kQuietMs = 50;
-  static constexpr int kKeepUpMs = 100;
+  // is waiting. So what a key changed reaches it within about 35 ms: a
+  // copy of the state taken then is on disk well within 0.1 s of the key.
+  static constexpr int kQuietMs = 10;
+  static constexpr int kKeepUpMs = 25;
   static constexpr int kIdleRepeatMs = 500;
   void setIdleHandler(std::function<void()> handler) {
     idle_ = std::move(handler);

@@ -138,6 +138,10 @@ InputEvent HeadlessBackend::read(int timeoutMs) {
     return end;
   }
   const Scripted next = script_.front();
+  if (next.timed && timeoutMs >= 0 && next.event.arrival > now() + std::chrono::milliseconds(timeoutMs)) {
+    pass(std::chrono::milliseconds(timeoutMs));  // nothing came meanwhile
+    return InputEvent{};
+  }
   script_.pop_front();
   if (next.event.type == InputEvent::Type::None) {
     if (timeoutMs > 0) pass(std::chrono::milliseconds(timeoutMs));  // waited it out

@@ -9,7 +9,9 @@
 // Time is a fake of its own, so that runs are repeatable: now() starts at
 // kStart and moves on only with the program's waits (pauses, tones, reads
 // that time out) and when a read takes an input scripted to arrive later
-// (the read waited for it). A scripted input arrives at now() when it is
+// (the read waited for it; a read with a timeout shorter than that wait
+// times out instead and leaves the input for a later read, as a terminal
+// would). A scripted input arrives at now() when it is
 // read, as if typed just when the program asked; after at() or after() the
 // inputs scripted next carry that moment instead, so a test can tell the
 // moment a key was typed from the moment it was read.

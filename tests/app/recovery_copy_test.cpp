@@ -285,6 +285,46 @@ TEST(RecoveryCopy, AFailureAtAnyStepOfAWriteNeverLosesThePreviousCopy) {
   }
 }
 
+// The fold of image and journal into a new image, once the input pauses, is
+// the image write too: whichever step of it fails, image and journal stay,
+// the copy still stands for the race, nothing needs saying, and the fold is
+// tried again after the next pause.
+TEST(RecoveryCopy, AFoldThatFailsKeepsImageAndJournal) {
+  struct Case {
+    const char* what;
+    FileStep step;
+    int err;
+    int skip;  // the append before the fold reaches the step once
+  };
+  const Case cases[] = {
+      {"create", FileStep::Create, ENOSPC, 1}, {"write", FileStep::Write, ENOSPC, 1},
+      {"flush", FileStep::Flush, EIO, 0},      {"sync", FileStep::Sync, EIO, 1},
+      {"close", FileStep::Close, EIO, 0},      {"rename", FileStep::Rename, EIO, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TempWorkDir dir;
+    Files files;
+    const fs::path recovery = dir.path() / "recovery";
+    auto copy = RecoveryCopy::open(files.faulty, recovery, kQuick);
+    Race race = fieldOf(20);
+    copy->update(*race.store, race.times);
+    copy->flush();
+    const std::size_t imageSize = fileBytes(copy->file()).size();
+    files.faulty.inject({c.step, c.err, 0, c.skip});
+    appendTime(race.times, "0:20:00");
+    copy->update(*race.store, race.times);
+    copy->flush();
+    ASSERT_TRUE(waitFor([&] { return files.faulty.faults().armed() == 0; }));
+    EXPECT_GT(fileBytes(copy->file()).size(), imageSize);
+    EXPECT_EQ(standsFor(copy->file()), race.image());
+    EXPECT_TRUE(copy->working());
+    EXPECT_FALSE(copy->takeNewProblem());
+    EXPECT_TRUE(waitFor([&] { return fileBytes(copy->file()) == race.image(); }));
+    EXPECT_EQ(test::namesIn(recovery).size(), 2u);  // the copy and its lock file
+  }
+}
+
 // The directory cannot be used at first: the copy says so, and is written
 // once the directory can be used.
 TEST(RecoveryCopy, ADirectoryThatCannotBeUsedIsTriedAgain) {

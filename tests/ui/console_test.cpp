@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -73,6 +74,47 @@ TEST_F(ConsoleTest, TheIdleHandlerKeepsUpWithInputThatNeverPauses) {
       EXPECT_LE(run - previous, std::chrono::milliseconds(Console::kKeepUpMs + c.gapMs + c.toneMs));
       previous = run;
     }
+    keys.setIdleHandler(nullptr);
+  }
+}
+
+// What a key changed reaches the idle work (the recovery copy) soon after
+// the key was taken, at any pace of input: a kill 0.1 s later must find the
+// change on disk, and the disk needs its share of that time.
+TEST_F(ConsoleTest, EveryKeyIsFollowedByTheIdleWorkWithinFortyMilliseconds) {
+  constexpr auto kHandOver = std::chrono::milliseconds(40);
+  struct Case {
+    const char* what;
+    int gapMs;
+  };
+  constexpr Case cases[] = {
+      {"a burst, 2 ms apart", 2},       {"typed fast, 9 ms apart", 9}, {"30 a second", 33},
+      {"a key every 45 ms", 45},         {"a key every 90 ms", 90},     {"at leisure, 400 ms apart", 400},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessBackend input;
+    Console keys(input);
+    std::vector<HeadlessBackend::Clock::time_point> runs;
+    keys.setIdleHandler([&] { runs.push_back(input.now()); });
+    const HeadlessBackend::Clock::time_point start = input.now();
+    constexpr int kKeys = 60;
+    for (int i = 0; i < kKeys; ++i) input.at(start + std::chrono::milliseconds(c.gapMs * (i + 1))).key('x');
+    input.after(1000).key('y');  // the pause after them
+    std::vector<HeadlessBackend::Clock::time_point> taken;
+    for (int i = 0; i < kKeys; ++i) {
+      ASSERT_TRUE(keys.nextEvent().isKey('x'));
+      taken.push_back(input.now());
+    }
+    ASSERT_TRUE(keys.nextEvent().isKey('y'));
+    // The longest wait from a key to the next run.
+    HeadlessBackend::Clock::duration longest{0};
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+      const auto next = std::lower_bound(runs.begin(), runs.end(), taken[i]);
+      ASSERT_NE(next, runs.end()) << "key " << i;
+      longest = std::max(longest, *next - taken[i]);
+    }
+    EXPECT_LE(longest, kHandOver) << std::chrono::duration_cast<std::chrono::milliseconds>(longest).count() << " ms";
     keys.setIdleHandler(nullptr);
   }
 }
