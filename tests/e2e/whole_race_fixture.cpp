@@ -173,6 +173,20 @@ std::unique_ptr<EventStore> expectedEntries(int year, const Settings& settings) 
   return store;
 }
 
+Settings startSettings() {
+  Settings settings;
+  settings.beepOn = false;
+  return settings;
+}
+
+Settings raceSettings() {
+  Settings settings = startSettings();
+  settings.stopwatchMode = 3;
+  settings.tenYearBands = true;
+  setText(settings.clubKeys[0], cp437::fromUtf8(kClubOnF1));
+  return settings;
+}
+
 std::string archiveFile() {
   auto store = std::make_unique<EventStore>();
   for (int i = 0; i < kArchiveRunners; ++i) {
