@@ -267,6 +267,12 @@ void WholeRaceE2E::runTheFinish() {
     }
     EXPECT_EQ(timeListEntryText(list, kBeforeSeparator + 1), "-TRENNER-");
     expectRanked(*finish_, Placed::AtTheLine, "at the finish");
+    // The clock in the settings' form: minutes, seconds and hundredths.
+    for (int k = 1; k <= list.timeListCount; ++k) {
+      const std::string_view t = timeListEntryText(list, k);
+      if (k == kBeforeSeparator + 1) continue;
+      EXPECT_TRUE(t.size() == 8 && t[2] == ':' && t[5] == ',' && t.substr(0, 2) >= "30") << t;
+    }
     // On paper: a line at each capture, then the sheet.
     const std::vector<Job> printed = newJobs(list.timeListCount + 1);
     ASSERT_EQ(static_cast<int>(printed.size()), list.timeListCount + 1)
@@ -563,6 +569,33 @@ void WholeRaceE2E::endTheDayAndComeBack() {
       if (race_->record(k).PLATZ == place) r = &race_->record(k);
     ASSERT_NE(r, nullptr);
     ASSERT_NO_FATAL_FAILURE(expectShown(again, *r));
+  }
+  // The title as it was typed, in the title dialog (closed unchanged).
+  ASSERT_TRUE(again.sendKeys({"F7"}));
+  ASSERT_TRUE(again.waitForText("Titel der Laufveranstaltung:")) << again.dump();
+  EXPECT_EQ(again.text(4, 8, static_cast<int>(title_.size())), title_) << again.dump();
+  ASSERT_TRUE(again.sendKeys({"C-c"}));
+  ASSERT_TRUE(again.waitUntil([&] { return !again.shows("Titel der Laufveranstaltung:"); })) << again.dump();
+  // The times list comes back from ZRK.LST: the last ten times shown, and
+  // written again on closing, to the same bytes.
+  const std::string savedTimes = readWhole(app.workDir() / "ZRK.LST");
+  {
+    TimeList list;
+    ASSERT_EQ(decodeTimeList(std::span(reinterpret_cast<const std::uint8_t*>(savedTimes.data()), savedTimes.size()),
+                             list),
+              TimeListRead::Ok);
+    ASSERT_TRUE(again.sendKeys({"F3"}));
+    ASSERT_TRUE(again.waitForText(std::to_string(list.timeListCount) + ".", 15)) << again.dump();
+    for (int row = 6; row <= 15; ++row) {
+      const std::string entry(timeListEntryText(list, list.timeListCount - 15 + row));
+      EXPECT_EQ(again.text(60, row, static_cast<int>(entry.size())), entry) << "row " << row << "\n" << again.dump();
+    }
+    const auto before = fs::last_write_time(app.workDir() / "ZRK.LST");
+    ASSERT_TRUE(again.sendKeys({"Escape"}));
+    ASSERT_TRUE(again.waitUntil([&] {
+      return !again.shows("»»»") && fs::last_write_time(app.workDir() / "ZRK.LST") != before;
+    })) << again.dump();
+    EXPECT_EQ(readWhole(app.workDir() / "ZRK.LST"), savedTimes);
   }
   // Saved again unchanged, it is the same file to the byte.
   const auto resaved = save(again, raceFile_);

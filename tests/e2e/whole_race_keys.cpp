@@ -89,21 +89,38 @@ void expectShown(TmuxSession& app, const ParticipantRecord& r) {
   EXPECT_EQ(app.text(35, 20, 3), number(r.PLATZ, 3));
 }
 
+namespace {
+
+// Down, and the wait for the screen to answer it: a step is never taken
+// twice because the screen was slow to show the first.
+void stepDown(TmuxSession& app, int row) {
+  const std::string before = app.line(row);
+  ASSERT_TRUE(app.sendKeys({"Down"}));
+  ASSERT_TRUE(app.waitUntil([&] { return app.line(row) != before; })) << app.dump();
+}
+
+}  // namespace
+
 void chooseMenuItem(TmuxSession& app, std::string_view altKey, std::string_view helpLine) {
   ASSERT_TRUE(app.sendKeys({altKey}));
-  for (int down = 0; !app.waitForText(helpLine, 24, 300ms); ++down) {
+  // The menu is open when the status line shows an item's help.
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Datum :"); })) << app.dump();
+  for (int down = 0; app.line(24).find(helpLine) == std::string::npos; ++down) {
     ASSERT_LT(down, 16) << helpLine << "\n" << app.dump();
-    ASSERT_TRUE(app.sendKeys({"Down"}));
+    ASSERT_NO_FATAL_FAILURE(stepDown(app, 24));
   }
   ASSERT_TRUE(app.sendKeys({"Enter"}));
 }
 
 void chooseFile(TmuxSession& app, const std::string& name) {
-  ASSERT_TRUE(app.waitForText("Dateiname: [", 4)) << app.dump();
+  ASSERT_TRUE(app.waitForText("Dateiname: [*.ZRK", 4)) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  for (int down = 0; !app.waitForText("[" + name, 4, 300ms); ++down) {
+  // In the list, the first name selected.
+  ASSERT_TRUE(app.waitUntil([&] { return app.line(4).find("Dateiname: [*.ZRK") == std::string::npos; }))
+      << app.dump();
+  for (int down = 0; app.line(4).find("[" + name) == std::string::npos; ++down) {
     ASSERT_LT(down, 30) << name << "\n" << app.dump();
-    ASSERT_TRUE(app.sendKeys({"Down"}));
+    ASSERT_NO_FATAL_FAILURE(stepDown(app, 4));
   }
   ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Dateiname: ["); })) << app.dump();
