@@ -125,6 +125,57 @@ std::vector<Job> printedInMemory(const Files& files, const std::string& event, c
   return jobs;
 }
 
+void expectSeries(const EventStore& series, const EventStore& race, const EventStore& second, int year) {
+  EXPECT_EQ(text(series.header.TITEL), "SERIE '" + std::to_string(year % 100));
+  EXPECT_EQ(text(series.header.LAUFBEZ), "SERIE");
+  ASSERT_EQ(series.count, kEntries);
+  int matched = 0;
+  for (int k = 1; k <= kEntries; ++k) {
+    const ParticipantRecord& was = race.record(k);
+    const ParticipantRecord* other = nullptr;
+    for (int j = 1; j <= second.count && was.PLATZ != 0; ++j) {
+      const ParticipantRecord& r = second.record(j);
+      if (cp437::equalNoCaseAZ(text(r.NAME), text(was.NAME)) && r.VORNAME[0] == was.VORNAME[0] && r.KL_IDX == was.KL_IDX)
+        other = &r;
+    }
+    ParticipantRecord expected = was;
+    expected.PLATZ = series.record(k).PLATZ;
+    expected.KLPLATZ = series.record(k).KLPLATZ;
+    if (other != nullptr) {
+      ++matched;
+      expected.STNR = other->STNR;
+      TimeText sum;
+      SecondsToTimeText(seconds(was) + seconds(*other), sum);
+      setText(expected.ZEIT, text(sum));
+      if (was.MA != other->MA) expected.MA = 0;
+      EXPECT_NE(expected.PLATZ, 0) << "record " << k;
+    } else {
+      expected.STNR = 0;
+      clearText(expected.ZEIT);
+      expected.MA = 0;
+      EXPECT_EQ(expected.PLATZ, 0) << "record " << k;
+    }
+    // The bytes behind the NUL of a rewritten time are the old time's.
+    if (text(expected.ZEIT) == text(series.record(k).ZEIT)) expected.ZEIT = series.record(k).ZEIT;
+    EXPECT_EQ(series.record(k), expected) << "record " << k << ": " << differences(series.record(k), expected);
+  }
+  // Everybody of the second race who was placed in the first; not the
+  // two who did not run it.
+  int placedInBoth = 0;
+  for (int j = 1; j <= second.count; ++j)
+    for (int k = 1; k <= kEntries; ++k) {
+      const ParticipantRecord& r = second.record(j);
+      const ParticipantRecord& was = race.record(k);
+      if (was.PLATZ != 0 && cp437::equalNoCaseAZ(text(r.NAME), text(was.NAME)) && r.VORNAME[0] == was.VORNAME[0] &&
+          r.KL_IDX == was.KL_IDX)
+        ++placedInBoth;
+    }
+  EXPECT_EQ(matched, placedInBoth);
+  EXPECT_GE(matched, second.count - 3);
+  EXPECT_EQ(series.placed, matched);
+  expectRanked(series, Placed::ByTimes, "the series");
+}
+
 void expectPagesHold(std::map<std::string, std::vector<Job>>& printed, const EventStore& race) {
   // What the pages hold, beside being the same: the club on F1, every
   // finisher once on the result list with place and time, every entrant

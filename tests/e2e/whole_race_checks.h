@@ -47,6 +47,14 @@ std::string timeSheet(const TimeList& list, std::string_view title);
 // their editor) gets none.
 std::vector<Job> printedInMemory(const Files& files, const std::string& event, const std::vector<int>& keys);
 
+// The series of `race` with `second`, as saved: the header renamed; every
+// runner of the first race who was placed in both (same surname by A-Z
+// without case, first letter of the first name and class) with the second
+// race's number, the two times summed and the team kept only where both
+// races had it; everybody else without number, time, team and place; the
+// field placed again by the summed times.
+void expectSeries(const EventStore& series, const EventStore& race, const EventStore& second, int year);
+
 // What the printed pages of the race hold, beside being the pages of the
 // in-memory printer, by the name of their print: the club on F1; every
 // paged list's pages begun with the page command and ended with a form

@@ -1,7 +1,8 @@
 // A whole race in the real program, in tmux, as an organiser runs it: the
 // settings made (a club on F1, the clock in hundredths, ten-year age
 // classes), 850 entries typed at the desk (847 of them found in the
-// archive), the 50 late online entries linked in; the stopwatch started and
+// archive), the 50 late online entries linked in (one number doubled,
+// reported on the printer and mended by hand); the stopwatch started and
 // set to the official time, the first finishers placed as they cross, the
 // rest captured in the times list (a line printed at each capture, the
 // sheet after) and assigned, a time and a place corrected; every print of
@@ -52,6 +53,16 @@ using test::bytesOf;
 using test::readWhole;
 
 constexpr const char* kCorrectedTime = "59:00,00";  // half an hour after the others
+
+// A line of the report of doubled start numbers.
+std::string duplicateLine(const ParticipantRecord& r) {
+  const std::string name = (std::string(text(r.NAME)) + ", " + std::string(text(r.VORNAME))).substr(0, 28);
+  char line[160];
+  std::snprintf(line, sizeof line, "%5d   %-29s %-21s %4d   %-6s%-4s\n\r", r.STNR, name.c_str(),
+                std::string(text(r.VEREIN)).c_str(), r.JG, std::string(text(r.KLASSE)).c_str(),
+                std::string(text(r.KRIT)).c_str());
+  return line;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -175,7 +186,35 @@ void WholeRaceE2E::enterTheField() {
   ASSERT_NO_FATAL_FAILURE(chooseMenuItem(app, "M-d", "Verknüpft aktuelle Datei mit bestehender ZRK-Datei."));
   ASSERT_TRUE(app.waitForText("»Verknüpfung«")) << app.dump();
   ASSERT_NO_FATAL_FAILURE(chooseFile(app, "26MELD.ZRK"));
+  // One of them carries a number given at the desk: message 50, and both
+  // entries on the printer.
+  ASSERT_TRUE(app.waitForText("ACHTUNG: Es wurde(n) eine (mehrere) dop-", -1, kLong)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitForText(counter(kEntries, kEntries), 24, kLong)) << app.dump();
+  {
+    const auto expected = expectedEntries(year_, raceSettings());
+    ParticipantRecord online = expected->record(kTyped + 1);
+    online.STNR = kDoubledNumber;
+    const std::vector<Job> report = newJobs(1);
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(bytesOf(report[0]),
+              "\x1b" "E\n\r" + cp437::fromUtf8("  Folgende Startnummern sind durch «VERKNÜPFUNG» doppelt vorhanden!") +
+                  "\n\r\x1b" "F\n\r\n\r" + duplicateLine(expected->record(kDoubledNumber)) + duplicateLine(online) + "\f")
+        << cp437::toUtf8(bytesOf(report[0]));
+  }
+  // The organiser finds the online entry by its number (the desk's entry
+  // first) and gives it its own.
+  ASSERT_TRUE(app.sendKeys({"F5"}));
+  ASSERT_TRUE(app.waitForText("Stnr. : [")) << app.dump();
+  for (const int slot : {kDoubledNumber, kTyped + 1}) {
+    ASSERT_TRUE(app.sendKeys({"M-s", std::to_string(kDoubledNumber), "Enter"}));
+    ASSERT_TRUE(app.waitForText(counter(slot, kEntries), 24)) << app.dump();
+  }
+  ASSERT_TRUE(app.sendKeys({"C-c"}));
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Stnr. : ["); })) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"F2", std::to_string(kTyped + 1), "C-c"}));
+  ASSERT_TRUE(app.waitUntil([&] { return app.text(35, 4, 5) == std::to_string(kTyped + 1) + "  " && !app.cursor().visible; }))
+      << app.dump();
   raceFile_ = app.workDir() / (datei_ + ".ZRK");
   {
     const auto saved = save(app, raceFile_);
@@ -465,54 +504,7 @@ void WholeRaceE2E::scoreTheSeries() {
   const std::unique_ptr<EventStore> series = save(app, seriesFile);
   {
     const auto second = decoded(secondRaceFile(year_, raceSettings()));
-    EXPECT_EQ(text(series->header.TITEL), "SERIE '" + std::to_string(year_ % 100));
-    EXPECT_EQ(text(series->header.LAUFBEZ), "SERIE");
-    ASSERT_EQ(series->count, kEntries);
-    int matched = 0;
-    for (int k = 1; k <= kEntries; ++k) {
-      const ParticipantRecord& was = race_->record(k);
-      const ParticipantRecord* other = nullptr;
-      for (int j = 1; j <= second->count && was.PLATZ != 0; ++j) {
-        const ParticipantRecord& r = second->record(j);
-        if (cp437::equalNoCaseAZ(text(r.NAME), text(was.NAME)) && r.VORNAME[0] == was.VORNAME[0] && r.KL_IDX == was.KL_IDX)
-          other = &r;
-      }
-      ParticipantRecord expected = was;
-      expected.PLATZ = series->record(k).PLATZ;
-      expected.KLPLATZ = series->record(k).KLPLATZ;
-      if (other != nullptr) {
-        ++matched;
-        expected.STNR = other->STNR;
-        TimeText sum;
-        SecondsToTimeText(seconds(was) + seconds(*other), sum);
-        setText(expected.ZEIT, text(sum));
-        if (was.MA != other->MA) expected.MA = 0;
-        EXPECT_NE(expected.PLATZ, 0) << "record " << k;
-      } else {
-        expected.STNR = 0;
-        clearText(expected.ZEIT);
-        expected.MA = 0;
-        EXPECT_EQ(expected.PLATZ, 0) << "record " << k;
-      }
-      // The bytes behind the NUL of a rewritten time are the old time's.
-      if (text(expected.ZEIT) == text(series->record(k).ZEIT)) expected.ZEIT = series->record(k).ZEIT;
-      EXPECT_EQ(series->record(k), expected) << "record " << k << ": " << differences(series->record(k), expected);
-    }
-    // Everybody of the second race who was placed in the first; not the
-    // two who did not run it.
-    int placedInBoth = 0;
-    for (int j = 1; j <= second->count; ++j)
-      for (int k = 1; k <= kEntries; ++k) {
-        const ParticipantRecord& r = second->record(j);
-        const ParticipantRecord& was = race_->record(k);
-        if (was.PLATZ != 0 && cp437::equalNoCaseAZ(text(r.NAME), text(was.NAME)) && r.VORNAME[0] == was.VORNAME[0] &&
-            r.KL_IDX == was.KL_IDX)
-          ++placedInBoth;
-      }
-    EXPECT_EQ(matched, placedInBoth);
-    EXPECT_GE(matched, second->count - 3);
-    EXPECT_EQ(series->placed, matched);
-    expectRanked(*series, Placed::ByTimes, "the series");
+    expectSeries(*series, *race_, *second, year_);
   }
   {
     const std::vector<Job> expected = printedInMemory(

@@ -211,7 +211,7 @@ std::string onlineEntriesFile() {
   for (int i = kTypedFromArchive; i < kTypedFromArchive + kLinked; ++i) {
     ParticipantRecord& r = store->record(++store->count);
     fill(r, archiveRunner(i));
-    r.STNR = static_cast<std::int16_t>(i + 4);
+    r.STNR = static_cast<std::int16_t>(i == kTypedFromArchive ? kDoubledNumber : i + 4);
     r.MA = static_cast<std::int16_t>(teamOf(i + 4));
     // The online form's own class: the program derives it again.
     setText(r.KLASSE, "?");

@@ -27,6 +27,9 @@ inline constexpr int kTyped = kTypedFromArchive + kNewRunners;
 // The online entries: archive runners kTypedFromArchive .. + kLinked - 1,
 // start number = archive index + 4 (851 .. 900).
 inline constexpr int kLinked = 50;
+// The first online entry came in with a number already given at the desk;
+// the organiser gives it its own (851) after the link.
+inline constexpr int kDoubledNumber = 17;
 inline constexpr int kEntries = kTyped + kLinked;
 
 // The finish: the first kAutoPlaced placed as they cross, the rest through
