@@ -191,7 +191,12 @@ void expectPagesHold(std::map<std::string, std::vector<Job>>& printed, const Eve
     const ParticipantRecord& r = race.record(k);
     char number[16];
     std::snprintf(number, sizeof number, "%5d", r.STNR);
-    EXPECT_NE(byNumber.find(std::string(number) + "   " + cp437::toUtf8(text(r.NAME))), std::string::npos) << r.STNR;
+    const std::size_t line = byNumber.find(std::string(number) + "   " + cp437::toUtf8(text(r.NAME)));
+    EXPECT_NE(line, std::string::npos) << r.STNR;
+    // The club the new runners got from F1 of the settings.
+    if (text(r.VEREIN) == cp437::fromUtf8(kClubOnF1)) {
+      EXPECT_NE(byNumber.substr(line, 80).find(kClubOnF1), std::string::npos) << r.STNR;
+    }
     if (r.PLATZ == 0) continue;
     char place[16];
     std::snprintf(place, sizeof place, "%3d. ", r.PLATZ);

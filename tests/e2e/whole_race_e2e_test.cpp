@@ -223,6 +223,11 @@ void WholeRaceE2E::enterTheField() {
     EXPECT_EQ(saved->placed, 0);
     for (int k = 1; k <= kEntries; ++k)
       EXPECT_EQ(saved->record(k), expected->record(k)) << "record " << k << ": " << differences(saved->record(k), expected->record(k));
+    // The ten-year classes of the settings made a difference.
+    const auto byDefault = expectedEntries(year_, startSettings());
+    int otherClass = 0;
+    for (int k = 1; k <= kEntries; ++k) otherClass += byDefault->record(k).KL_IDX != saved->record(k).KL_IDX;
+    EXPECT_GT(otherClass, 100);
   }
   std::printf("entries in after %.1f s\n", secondsSince(started_));
 }
