@@ -19,7 +19,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -38,13 +37,13 @@
 #include "base/cp437.h"
 #include "core/event_file.h"
 #include "core/race_time.h"
-#include "core/recovery_image.h"
-#include "core/recovery_journal.h"
 #include "core/settings_file.h"
 #include "core/time_list.h"
 #include "support/fake_host.h"
 #include "support/file_text.h"
 #include "support/finish_keys.h"
+#include "support/process_watch.h"
+#include "support/race_state.h"
 #include "support/tmux_session.h"
 
 namespace zrk {
@@ -70,31 +69,7 @@ int envNumber(const char* name, int fallback) {
 
 // ---- The race as the test knows it ----
 
-struct Entrant {
-  int stnr = 0;
-  std::string name;
-  bool operator==(const Entrant&) const = default;
-};
-
-// One state the race goes through: what the program holds after a change.
-struct Race {
-  std::vector<Entrant> entries;  // in store order
-  std::vector<int> placedOrder;  // start numbers by place
-  int times = 0;                 // captured times
-  bool operator==(const Race&) const = default;
-};
-
-// What the event file holds of a race: all but the times list.
-Race fileOf(Race race) {
-  race.times = 0;
-  return race;
-}
-
-std::string describe(const Race& race) {
-  std::ostringstream out;
-  out << race.entries.size() << " entries, " << race.placedOrder.size() << " placed, " << race.times << " times";
-  return out.str();
-}
+using Race = test::RaceState;
 
 struct Change {
   Race after;
@@ -127,7 +102,7 @@ std::string firstEvent() {
 
 Race firstRace() {
   Race race;
-  for (int k = 1; k <= kFirstEntrants; ++k) race.entries.push_back({k, "Start" + std::to_string(k)});
+  for (int k = 1; k <= kFirstEntrants; ++k) race.entries.push_back({k, "Start" + std::to_string(k), "", 1950 + k % 30});
   return race;
 }
 
@@ -143,89 +118,7 @@ std::span<const std::uint8_t> spanOf(const std::string& bytes) {
   return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
-bool isTime(std::string_view text) {
-  return text.size() == 8 && text[2] == ':' && text[5] == ',' &&
-         std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || c == ':' || c == ','; });
-}
-
-// The race an event file holds, after checking what placing promises:
-// places 1..placed once each, class ranks counted by place within each
-// class, a time for every finisher and none earlier than the place before.
-std::optional<Race> raceOf(const EventStore& store, std::string& why) {
-  Race race;
-  std::vector<int> byPlace(static_cast<std::size_t>(store.placed) + 1, 0);
-  for (int k = 1; k <= store.count; ++k) {
-    const ParticipantRecord& r = store.record(k);
-    race.entries.push_back({r.STNR, std::string(text(r.NAME))});
-    if (r.PLATZ == 0) continue;
-    if (r.PLATZ < 0 || r.PLATZ > store.placed || byPlace[static_cast<std::size_t>(r.PLATZ)] != 0) {
-      why = "place " + std::to_string(r.PLATZ) + " of record " + std::to_string(k) + " is out of order";
-      return std::nullopt;
-    }
-    byPlace[static_cast<std::size_t>(r.PLATZ)] = k;
-  }
-  std::map<int, int> rankInClass;
-  double previous = 0;
-  for (int p = 1; p <= store.placed; ++p) {
-    const int k = byPlace[static_cast<std::size_t>(p)];
-    if (k == 0) {
-      why = "place " + std::to_string(p) + " is missing";
-      return std::nullopt;
-    }
-    const ParticipantRecord& r = store.record(k);
-    race.placedOrder.push_back(r.STNR);
-    if (r.KLPLATZ != ++rankInClass[r.KL_IDX]) {
-      why = "class rank " + std::to_string(r.KLPLATZ) + " at place " + std::to_string(p);
-      return std::nullopt;
-    }
-    const std::string_view zeit = text(r.ZEIT);
-    const double seconds = TimeToSecondsUnchecked(zeit);
-    if (!isTime(zeit) || seconds < previous) {
-      why = "time \"" + std::string(zeit) + "\" at place " + std::to_string(p);
-      return std::nullopt;
-    }
-    previous = seconds;
-  }
-  return race;
-}
-
-std::optional<Race> raceInFile(const fs::path& file, EventStore& store, std::string& why) {
-  const std::string bytes = readWhole(file);
-  if (decodeEventFile(spanOf(bytes), store) != EventFileRead::Ok) {
-    why = "the event file (" + std::to_string(bytes.size()) + " bytes) does not decode";
-    return std::nullopt;
-  }
-  return raceOf(store, why);
-}
-
 // ---- The program's process ----
-
-// The recovery writer: the program's thread that is not the main one (nor
-// the printer's sender, which a race without printing never starts).
-std::optional<int> writerThread(int pid) {
-  std::error_code error;
-  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", error)) {
-    const int tid = std::atoi(task.path().filename().c_str());
-    if (tid == pid) continue;
-    std::ifstream comm(task.path() / "comm");
-    std::string name;
-    std::getline(comm, name);
-    if (name != "zrk-printer") return tid;
-  }
-  return std::nullopt;
-}
-
-// Whether the thread is running or waiting on the disk (not asleep on its
-// condition variable): the writer is then at work on the copy.
-bool busy(int pid, int tid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(tid) + "/stat");
-  std::string all;
-  std::getline(stat, all);
-  const std::size_t close = all.rfind(')');
-  if (close == std::string::npos || close + 2 >= all.size()) return false;
-  const char state = all[close + 2];
-  return state == 'R' || state == 'D';
-}
 
 // A save under way: the temporary file the event file is written to.
 bool saveUnderWay(const fs::path& work) {
@@ -261,39 +154,6 @@ std::uint64_t inodeOf(const fs::path& file) {
   return ::stat(file.c_str(), &st) == 0 ? st.st_ino : 0;
 }
 
-// Watches the screen from a thread of its own while the keys go out and
-// the kill comes: `progress` tells how many of an action's changes the
-// screen shows done, and the moment each was first seen is kept.
-class Observer {
- public:
-  Observer(std::function<int()> progress, std::size_t changes)
-      : progress_(std::move(progress)), seen_(changes, Clock::time_point::max()) {
-    thread_ = std::thread([this] {
-      std::size_t next = 0;
-      while (!stop_ && next < seen_.size()) {
-        const int shown = progress_();
-        const Clock::time_point now = Clock::now();
-        while (next < seen_.size() && static_cast<int>(next) < shown) seen_[next++] = now;
-        std::this_thread::sleep_for(2ms);
-      }
-    });
-  }
-  ~Observer() { stop(); }
-  Observer(const Observer&) = delete;
-  Observer& operator=(const Observer&) = delete;
-  const std::vector<Clock::time_point>& stop() {
-    stop_ = true;
-    if (thread_.joinable()) thread_.join();
-    return seen_;
-  }
-
- private:
-  std::function<int()> progress_;
-  std::atomic<bool> stop_ = false;
-  std::vector<Clock::time_point> seen_;
-  std::thread thread_;
-};
-
 // ---- Kill moments ----
 
 enum class Kind { Typing, Placing, Capture, Save };
@@ -309,7 +169,7 @@ struct Tally {
   int trials = 0, kills = 0, restores = 0;
   int byKind[4] = {};
   int writerWriting = 0, writerIdle = 0;
-  int saveFileSeen = 0, foldKills = 0, midEntry = 0, midStream = 0;
+  int saveFileSeen = 0, foldKills = 0, midEntry = 0, midStream = 0, restoreKills = 0;
   int lostLate = 0;  // changes seen within the last 0.1 s that did not come back
   std::chrono::milliseconds latestLost{0};  // the longest such a change was seen before the kill
 };
@@ -375,9 +235,26 @@ class KillTrials {
         << app_->dump();
     ASSERT_TRUE(app_->waitUntil([&] { return app_->programPid().has_value(); })) << app_->dump();
     pid_ = *app_->programPid();
-    ASSERT_TRUE(app_->waitUntil([&] { return writerThread(pid_).has_value(); })) << "no writer thread";
-    writer_ = *writerThread(pid_);
+    ASSERT_TRUE(app_->waitUntil([&] { return test::recoveryWriterThread(pid_).has_value(); })) << "no writer thread";
+    writer_ = *test::recoveryWriterThread(pid_);
     mode_ = Mode::Main;
+  }
+
+  // OK at the offer, and a kill a moment later, while the race is taken
+  // over, ZRK.LST written and the first copy of the new run made.
+  void killTheRestore() {
+    app_.reset();
+    app_ = std::make_unique<test::TmuxSession>(options(false));
+    ASSERT_TRUE(app_->started()) << app_->error();
+    ASSERT_TRUE(app_->waitForText("Gesicherten Stand", -1, 10s)) << app_->dump();
+    ASSERT_TRUE(app_->waitUntil([&] { return app_->programPid().has_value(); })) << app_->dump();
+    const int pid = *app_->programPid();
+    ASSERT_TRUE(app_->sendKeys({"Enter"}));
+    std::this_thread::sleep_for(std::chrono::milliseconds(pick(0, 40)));
+    ASSERT_EQ(::kill(pid, SIGKILL), 0);
+    ASSERT_TRUE(app_->waitForExit()) << app_->dump();
+    ++tally_.restoreKills;
+    ++tally_.kills;
   }
 
   bool mainScreen() { return app_->text(18, 4, 16) == "Startnummer    :"; }
@@ -393,30 +270,7 @@ class KillTrials {
     return std::atoi(shown.c_str());
   }
 
-  // The race in the one recovery copy, read as the next start reads it;
-  // none (and why in copyProblem_) when there is no one copy, or it does
-  // not decode, or places, ranks or times in it are not as placing gives them.
-  std::optional<Race> raceInCopy() {
-    std::vector<fs::path> copies;
-    std::error_code error;
-    for (const auto& e : fs::directory_iterator(recovery_, error))
-      if (e.path().extension() == ".zrk" && e.path().filename().string().starts_with("copy-"))
-        copies.push_back(e.path());
-    if (copies.size() != 1) {
-      copyProblem_ = std::to_string(copies.size()) + " copies in " + recovery_.string();
-      return std::nullopt;
-    }
-    const std::string bytes = readWhole(copies.front());
-    auto store = std::make_unique<EventStore>();
-    TimeList times;
-    if (decodeRecoveryCopy(spanOf(bytes), *store, times) != RecoveryRead::Ok) {
-      copyProblem_ = "the copy (" + std::to_string(bytes.size()) + " bytes) is damaged";
-      return std::nullopt;
-    }
-    std::optional<Race> race = raceOf(*store, copyProblem_);
-    if (race) race->times = times.timeListCount;
-    return race;
-  }
+  std::optional<Race> raceInCopy() { return test::raceInRecoveryCopy(recovery_, copyProblem_); }
 
   // ---- Moving between the screens (no change to the race) ----
 
@@ -478,7 +332,7 @@ class KillTrials {
   // The finishers not placed yet.
   std::vector<int> openNumbers() const {
     std::vector<int> open;
-    for (const Entrant& e : race().entries)
+    for (const test::Entrant& e : race().entries)
       if (std::find(race().placedOrder.begin(), race().placedOrder.end(), e.stnr) == race().placedOrder.end())
         open.push_back(e.stnr);
     return open;
@@ -492,7 +346,7 @@ class KillTrials {
       case Kind::Typing: {
         const int number = 1000 + nextEntrant_;
         const std::string name = "Neu" + std::to_string(nextEntrant_++);
-        next.entries.push_back({number, name});
+        next.entries.push_back({number, name, "Ulla", 1961});
         // Start number, name, first name, street, town, country, sex, year
         // of birth (the last two digits over 1960), club, team, criterion:
         // the last ENTER completes the entry.
@@ -544,12 +398,12 @@ class KillTrials {
         a.after.push_back(next);
         a.keys.push_back([&app] { return app.sendKeys({"F8"}); });
         a.completedBy = [](std::size_t sent) -> std::size_t { return sent; };
-        const Race saved = fileOf(next);
+        const Race saved = test::withoutTimes(next);
         const fs::path file = work_ / kEventFile;
         a.shown = [this, file, saved] {
           auto store = std::make_unique<EventStore>();
           std::string why;
-          const std::optional<Race> onDisk = raceInFile(file, *store, why);
+          const std::optional<Race> onDisk = test::raceInEventFile(file, *store, why);
           return onDisk && *onDisk == saved && !saveUnderWay(work_) ? 1 : 0;
         };
         break;
@@ -592,7 +446,7 @@ class KillTrials {
     const std::size_t complete = a.completedBy(sent);
     for (std::size_t i = 0; i < complete; ++i) {
       history_.push_back({a.after[i], seen[i]});
-      if (a.kind == Kind::Save) mayBeOnDisk_.push_back(fileOf(a.after[i]));
+      if (a.kind == Kind::Save) mayBeOnDisk_.push_back(test::withoutTimes(a.after[i]));
     }
   }
 
@@ -600,7 +454,7 @@ class KillTrials {
   void observedChange() {
     const Action a = prepare(pickKind());
     ASSERT_NO_FATAL_FAILURE(enter(modeFor(a.kind)));
-    Observer observer(a.shown, a.after.size());
+    test::ScreenObserver observer(a.shown, a.after.size());
     ASSERT_TRUE(send(a, 0, a.keys.size()));
     const int all = static_cast<int>(a.after.size());
     ASSERT_TRUE(app_->waitUntil([&] { return a.shown() == all; }, 10s))
@@ -608,7 +462,7 @@ class KillTrials {
     std::vector<Clock::time_point> seen = observer.stop();
     for (Clock::time_point& t : seen) t = std::min(t, Clock::now());
     record(a, a.keys.size(), seen);
-    if (a.kind == Kind::Save) mayBeOnDisk_ = {fileOf(race())};
+    if (a.kind == Kind::Save) mayBeOnDisk_ = {test::withoutTimes(race())};
   }
 
   // Changes with the kill at a random moment among them or after them.
@@ -634,7 +488,7 @@ class KillTrials {
     if (keys > 1 && pick(0, 2) < 2) keys = static_cast<std::size_t>(pick(1, static_cast<int>(keys) - 1));
     if (keys < a.keys.size()) ++(kind == Kind::Typing ? tally_.midEntry : tally_.midStream);
 
-    Observer observer(a.shown, a.after.size());
+    test::ScreenObserver observer(a.shown, a.after.size());
     ASSERT_TRUE(send(a, 0, keys));
     const Clock::time_point sent = Clock::now();
     const auto waitFor = [&](const std::function<bool()>& moment, std::chrono::milliseconds limit) {
@@ -653,19 +507,19 @@ class KillTrials {
         break;
       }
       case When::WriterBusy:
-        waitFor([&] { return busy(pid_, writer_); }, midway ? a.gap : 500ms);
+        waitFor([&] { return test::threadAtWork(pid_, writer_); }, midway ? a.gap : 500ms);
         break;
       case When::Fold:
         // The writer folds the journal once the input paused for a second.
         std::this_thread::sleep_until(sent + 900ms);
-        waitFor([&] { return busy(pid_, writer_); }, 1000ms);
+        waitFor([&] { return test::threadAtWork(pid_, writer_); }, 1000ms);
         ++tally_.foldKills;
         break;
       case When::SaveFile:
         waitFor([&] { return saveUnderWay(work_); }, 300ms);
         break;
     }
-    const bool writing = busy(pid_, writer_);
+    const bool writing = test::threadAtWork(pid_, writer_);
     const bool saving = saveUnderWay(work_);
     const Clock::time_point killed = Clock::now();
     ASSERT_EQ(::kill(pid_, SIGKILL), 0);
@@ -704,15 +558,23 @@ class KillTrials {
     // The copy the killed program left, read as the next start reads it.
     const std::optional<Race> inCopy = raceInCopy();
     ASSERT_TRUE(inCopy.has_value()) << copyProblem_;
-    std::cout << "  trial " << tally_.trials << ": " << moment_ << "; the copy holds " << describe(*inCopy)
+    std::cout << "  trial " << tally_.trials << ": " << moment_ << "; the copy holds " << test::describe(*inCopy)
               << std::endl;
     // An empty race has nothing to save: it can only be the race lost.
     ASSERT_FALSE(inCopy->entries.empty()) << "the copy holds no race; "
-                                           << describe(history_[mustHave].after) << " was seen "
+                                           << test::describe(history_[mustHave].after) << " was seen "
                                            << std::chrono::duration_cast<std::chrono::milliseconds>(
                                                   killedAt_ - history_[mustHave].seen)
                                                   .count()
                                            << " ms before the kill";
+    // Now and then the restore itself is killed: the copy it takes over
+    // must still be there, as it was, for the start after.
+    if (pick(0, 9) == 0) {
+      ASSERT_NO_FATAL_FAILURE(killTheRestore());
+      const std::optional<Race> again = raceInCopy();
+      ASSERT_TRUE(again.has_value()) << "after a kill in the restore: " << copyProblem_;
+      EXPECT_EQ(*again, *inCopy) << "after a kill in the restore the copy holds " << test::describe(*again);
+    }
     ASSERT_NO_FATAL_FAILURE(start(false));
     ++tally_.restores;
     const fs::path file = work_ / kEventFile;
@@ -722,10 +584,10 @@ class KillTrials {
     {
       auto store = std::make_unique<EventStore>();
       std::string why;
-      const std::optional<Race> onDisk = raceInFile(file, *store, why);
+      const std::optional<Race> onDisk = test::raceInEventFile(file, *store, why);
       ASSERT_TRUE(onDisk.has_value()) << why;
       EXPECT_NE(std::find(mayBeOnDisk_.begin(), mayBeOnDisk_.end(), *onDisk), mayBeOnDisk_.end())
-          << "the event file holds " << describe(*onDisk) << ", which no save wrote";
+          << "the event file holds " << test::describe(*onDisk) << ", which no save wrote";
     }
 
     // The restored race, saved and read back.
@@ -734,7 +596,7 @@ class KillTrials {
     ASSERT_TRUE(app_->waitUntil([&] { return inodeOf(file) != inode && inodeOf(file) != 0; }, 10s)) << app_->dump();
     auto store = std::make_unique<EventStore>();
     std::string why;
-    const std::optional<Race> restored = raceInFile(file, *store, why);
+    const std::optional<Race> restored = test::raceInEventFile(file, *store, why);
     ASSERT_TRUE(restored.has_value()) << why;
     TimeList times;
     const std::string list = readWhole(work_ / "ZRK.LST");
@@ -751,14 +613,14 @@ class KillTrials {
         found = i;
         break;
       }
-    ASSERT_NE(found, history_.size()) << "the restored race (" << describe(back)
+    ASSERT_NE(found, history_.size()) << "the restored race (" << test::describe(back)
                                       << ") is no state the race went through; the last was "
-                                      << describe(race());
-    EXPECT_GE(found, mustHave) << "lost after the kill: " << describe(history_[mustHave].after) << " was seen "
+                                      << test::describe(race());
+    EXPECT_GE(found, mustHave) << "lost after the kill: " << test::describe(history_[mustHave].after) << " was seen "
                                << std::chrono::duration_cast<std::chrono::milliseconds>(killedAt_ -
                                                                                         history_[mustHave].seen)
                                       .count()
-                               << " ms before the kill; restored " << describe(back);
+                               << " ms before the kill; restored " << test::describe(back);
     int late = 0;
     for (std::size_t i = found + 1; i < history_.size(); ++i)
       if (history_[i].seen != Clock::time_point::max()) {
@@ -767,7 +629,7 @@ class KillTrials {
                                                             killedAt_ - history_[i].seen));
       }
     tally_.lostLate += late;
-    EXPECT_EQ(back, *inCopy) << "restored " << describe(back) << " from a copy of " << describe(*inCopy);
+    EXPECT_EQ(back, *inCopy) << "restored " << test::describe(back) << " from a copy of " << test::describe(*inCopy);
     std::cout << "    restored: state " << found << " of " << history_.size() - 1 << ", " << mustHave << " needed"
               << (late > 0 ? "; " + std::to_string(late) + " seen less than 0.1 s before the kill not back" : "")
               << std::endl;
@@ -790,7 +652,7 @@ class KillTrials {
       if (static_cast<std::size_t>(k) <= confirmed_.times.size()) {
         EXPECT_EQ(entry, confirmed_.times[static_cast<std::size_t>(k) - 1]) << "time " << k;
       }
-      EXPECT_TRUE(isTime(entry)) << "time " << k << ": \"" << entry << "\"";
+      EXPECT_TRUE(test::isHundredthsTime(entry)) << "time " << k << ": \"" << entry << "\"";
       EXPECT_GE(TimeToSecondsUnchecked(entry), previous) << "time " << k;
       previous = TimeToSecondsUnchecked(entry);
       confirmed.times.push_back(entry);
@@ -804,7 +666,7 @@ class KillTrials {
 
     confirmed_ = std::move(confirmed);
     history_ = {Change{back, Clock::time_point::min()}};
-    mayBeOnDisk_ = {fileOf(back)};
+    mayBeOnDisk_ = {test::withoutTimes(back)};
   }
 
   test::TempWorkDir dirs_;
@@ -843,7 +705,8 @@ TEST(KillTrialsE2E, EveryChangeSeenBeforeAKillComesBackWhole) {
   for (int k = 0; k < 4; ++k) std::cout << kKindNames[k] << " " << t.byKind[k] << (k < 3 ? ", " : "\n");
   std::cout << "  entries cut off while typed " << t.midEntry << ", runs of captures cut off " << t.midStream
             << ", saves cut off with their temporary file "
-            << t.saveFileSeen << ", kills aimed at a fold " << t.foldKills << "\n"
+            << t.saveFileSeen << ", kills aimed at a fold " << t.foldKills << ", restores killed " << t.restoreKills
+            << "\n"
             << "  recovery writer at work " << t.writerWriting << ", idle " << t.writerIdle << "\n"
             << "  changes seen within 0.1 s of the kill and not restored: " << t.lostLate;
   if (t.lostLate > 0) std::cout << ", the earliest of them " << t.latestLost.count() << " ms before the kill";

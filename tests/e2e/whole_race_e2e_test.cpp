@@ -1,37 +1,45 @@
 // A whole race in the real program, in tmux, as an organiser runs it: the
-// settings made, 850 entries typed at the desk (847 of them found in the
-// archive), the 50 late online entries linked in, the stopwatch started,
-// the first finishers placed as they cross, the rest captured in the times
-// list (a line printed at each capture, the sheet after) and assigned, a
-// time and a place corrected; every print of the print menu and the club
-// list through a raw CUPS capture queue, each page as the program prints it
-// on the in-memory printer from the saved files; every export of the export
-// menu, each the file the command line makes, read by dbfread, dbview and
-// python's csv; ended, started again the next morning on the saved file and
-// compared.
+// settings made (a club on F1, the clock in hundredths, ten-year age
+// classes), 850 entries typed at the desk (847 of them found in the
+// archive), the 50 late online entries linked in (one number doubled,
+// reported on the printer and mended by hand); the stopwatch started and
+// set to the official time, the first finishers placed as they cross, the
+// rest captured in the times list (a line printed at each capture, the
+// sheet after) and assigned, a time and a place corrected; every print of
+// the print menu and the club list through a raw CUPS capture queue, each
+// page as the program prints it on the in-memory printer from the saved
+// files, and what the pages hold (places, times, teams, certificates);
+// every export of the export menu, each the file the command line makes,
+// read by dbfread, dbview and python's csv; the series with the second
+// race, saved and printed; ended, started again the next morning on the
+// saved race and compared, saved again to the same bytes.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "base/cp437.h"
 #include "core/event_file.h"
+#include "core/merge_template.h"
 #include "core/race_time.h"
 #include "core/settings_file.h"
 #include "core/time_list.h"
+#include "e2e/whole_race_checks.h"
 #include "e2e/whole_race_fixture.h"
+#include "e2e/whole_race_keys.h"
 #include "export/reader_fixture.h"
 #include "support/cups_sandbox.h"
 #include "support/file_text.h"
 #include "support/finish_keys.h"
-#include "support/test_program.h"
 #include "support/tmux_session.h"
 #include "ui/keys.h"
 
@@ -43,156 +51,32 @@ using namespace test::whole_race;
 namespace fs = std::filesystem;
 using test::bytesOf;
 using test::readWhole;
-using Job = std::vector<std::uint8_t>;
 
-constexpr auto kLong = 20s;  // a step over 900 records on a loaded machine
+constexpr const char* kCorrectedTime = "59:00,00";  // half an hour after the others
 
-std::unique_ptr<EventStore> decoded(const std::string& bytes) {
-  auto store = std::make_unique<EventStore>();
-  const auto read =
-      decodeEventFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), *store);
-  EXPECT_EQ(read, EventFileRead::Ok);
-  return store;
-}
-
-// The fields in which two records differ, for a failure message.
-std::string differences(const ParticipantRecord& a, const ParticipantRecord& b) {
-  std::string out;
-  const auto field = [&](const char* name, auto x, auto y) {
-    if (x != y) out += std::string(name) + " ";
-  };
-  const auto txt = [&](const char* name, const auto& x, const auto& y) {
-    if (text(x) != text(y))
-      out += std::string(name) + " \"" + cp437::toUtf8(text(x)) + "\"/\"" + cp437::toUtf8(text(y)) + "\" ";
-    else if (x != y)
-      out += std::string(name) + " (behind the NUL) ";
-  };
-  field("STNR", a.STNR, b.STNR);
-  txt("NAME", a.NAME, b.NAME);
-  txt("VORNAME", a.VORNAME, b.VORNAME);
-  txt("STRASSE", a.STRASSE, b.STRASSE);
-  txt("ORT", a.ORT, b.ORT);
-  txt("LAND", a.LAND, b.LAND);
-  field("JG", a.JG, b.JG);
-  txt("GESCHLECHT", a.GESCHLECHT, b.GESCHLECHT);
-  txt("KLASSE", a.KLASSE, b.KLASSE);
-  field("KLPLATZ", a.KLPLATZ, b.KLPLATZ);
-  txt("VEREIN", a.VEREIN, b.VEREIN);
-  field("MA", a.MA, b.MA);
-  txt("KRIT", a.KRIT, b.KRIT);
-  txt("ZEIT", a.ZEIT, b.ZEIT);
-  field("PLATZ", a.PLATZ, b.PLATZ);
-  field("KL_IDX", a.KL_IDX, b.KL_IDX);
-  return out;
+// A line of the report of doubled start numbers.
+std::string duplicateLine(const ParticipantRecord& r) {
+  const std::string name = (std::string(text(r.NAME)) + ", " + std::string(text(r.VORNAME))).substr(0, 28);
+  char line[160];
+  std::snprintf(line, sizeof line, "%5d   %-29s %-21s %4d   %-6s%-4s\n\r", r.STNR, name.c_str(),
+                std::string(text(r.VEREIN)).c_str(), r.JG, std::string(text(r.KLASSE)).c_str(),
+                std::string(text(r.KRIT)).c_str());
+  return line;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-double seconds(const ParticipantRecord& r) { return TimeToSeconds(text(r.ZEIT)).value; }
-
-const ParticipantRecord* withNumber(const EventStore& store, int startNumber) {
-  for (int k = 1; k <= store.count; ++k)
-    if (store.record(k).STNR == startNumber) return &store.record(k);
-  return nullptr;
-}
-
-// A field placed by its times, as the correction and the series leave it:
-// places 1 .. placed without a gap, each once, for the records with a time;
-// times never falling with the place, and after a placing by times equal
-// times the latest record first; the
-// class ranks counted by place within each class, the counters at the
-// class sizes.
-enum class Placed { AtTheLine, ByTimes };
-void expectRanked(const EventStore& store, Placed how, std::string_view when) {
-  SCOPED_TRACE(std::string(when));
-  std::vector<int> byPlace(static_cast<std::size_t>(store.placed) + 1, 0);
-  std::map<int, std::vector<int>> classes;  // records of each class, by place
-  for (int k = 1; k <= store.count; ++k) {
-    const ParticipantRecord& r = store.record(k);
-    if (r.PLATZ == 0) {
-      EXPECT_EQ(r.KLPLATZ, 0) << "record " << k;
-      continue;
-    }
-    ASSERT_TRUE(r.PLATZ >= 1 && r.PLATZ <= store.placed) << "record " << k << " place " << r.PLATZ;
-    EXPECT_EQ(byPlace[static_cast<std::size_t>(r.PLATZ)], 0) << "place " << r.PLATZ << " twice";
-    byPlace[static_cast<std::size_t>(r.PLATZ)] = k;
-  }
-  for (int p = 1; p <= store.placed; ++p) {
-    const int k = byPlace[static_cast<std::size_t>(p)];
-    ASSERT_NE(k, 0) << "no record on place " << p;
-    classes[store.record(k).KL_IDX].push_back(k);
-    if (p == 1) continue;
-    const int before = byPlace[static_cast<std::size_t>(p - 1)];
-    const double a = seconds(store.record(before)), b = seconds(store.record(k));
-    EXPECT_LE(a, b) << "places " << p - 1 << " and " << p;
-    if (a == b && how == Placed::ByTimes) {
-      EXPECT_GT(before, k) << "equal times on places " << p - 1 << " and " << p;
-    }
-  }
-  for (int c = 0; c < static_cast<int>(store.classRankCounters.size()); ++c) {
-    const auto& members = classes[c];
-    EXPECT_EQ(store.classRankCounters[static_cast<std::size_t>(c)], static_cast<int>(members.size())) << "class " << c;
-    for (std::size_t i = 0; i < members.size(); ++i)
-      EXPECT_EQ(store.record(members[i]).KLPLATZ, static_cast<int>(i) + 1) << "record " << members[i];
-  }
-}
-
-int shownYear(test::TmuxSession& app) {
-  const std::string date = app.text(44, 24, 12);
-  const std::size_t lastDot = date.rfind('.');
-  return lastDot == std::string::npos ? 0 : std::atoi(date.c_str() + lastDot + 1);
-}
-
-// The record counter of the status line: "current•count".
-std::string counter(int current, int count) { return std::to_string(current) + "•" + std::to_string(count); }
-
-// The settings the organiser starts from: the defaults without the beep.
-Settings startSettings() {
-  Settings settings;
-  settings.beepOn = false;
-  return settings;
-}
-
-// What the settings dialog makes of them.
-Settings raceSettings() {
-  Settings settings = startSettings();
-  settings.stopwatchMode = 3;
-  settings.tenYearBands = true;
-  setText(settings.clubKeys[0], cp437::fromUtf8(kClubOnF1));
-  return settings;
-}
-
-
 // One print of the print menu: the keys that start it in the real program
-// and in the program on the in-memory printer, the text that shows its
-// prompt or dialog (none for a print without one), and what a job of it
-// must hold.
+// and in the program on the in-memory printer, and the text that shows its
+// prompt or dialog (none for a print without one).
 struct ListPrint {
   const char* name;
   std::vector<std::string> keys;  // tmux
   std::vector<int> replayKeys;    // headless, before the ENTERs
   const char* prompt;
 };
-
-// The same print on the in-memory printer, started on the saved files: its
-// jobs, each page one. ENTER answers the prompt and every question after
-// it; those left over go to the main screen, which takes no ENTER. A print
-// whose keys end in ESC (the certificates from their editor) gets none.
-std::vector<Job> printedInMemory(const std::vector<std::pair<std::string, std::string>>& files,
-                                 const std::string& event, const std::vector<int>& keys) {
-  test::TestProgram t;
-  for (const auto& [name, bytes] : files) t.dir.writeFile(name, bytes);
-  for (const int k : keys) t.backend.key(k);
-  const bool editor = keys.back() == key::Esc;  // the template editor takes ENTER as a new line
-  for (int i = 0; i < (editor ? 0 : 40); ++i) t.backend.key(key::Enter);
-  t.run({event});
-  EXPECT_TRUE(t.messages().empty()) << event;
-  std::vector<Job> jobs;
-  for (const auto& job : t.fake.printer.jobs) jobs.push_back(job.bytes);
-  return jobs;
-}
 
 class WholeRaceE2E : public ::testing::Test {
  protected:
@@ -224,154 +108,50 @@ class WholeRaceE2E : public ::testing::Test {
     return fresh;
   }
 
+  // The settings, the title, the entries at the desk, the late ones linked.
+  void enterTheField();
+  // The start, the first finishers placed as they cross, the bunch through the times list.
+  void runTheFinish();
+  // A time and a place corrected.
+  void correct();
+  // Every print of the print menu, and the club list.
+  void printEverything();
+  // Every export of the export menu.
+  void exportEverything();
+  // The series with the second race.
+  void scoreTheSeries();
+  // The end of the day, and the next morning on the saved race.
+  void endTheDayAndComeBack();
+
   test::Watchdog watchdog_{360s};
   test::CaptureListener device_;  // declared before the scheduler: it outlives it
   std::unique_ptr<test::CupsSandbox> sandbox_;
   int jobs_ = 0;  // the jobs the printer got so far
+  // What the stages share.
+  std::chrono::steady_clock::time_point started_;
+  std::unique_ptr<test::TmuxSession> app_;  // goes first, while the scheduler still runs
+  int year_ = 0;
+  std::string title_, datei_;  // the event's title and file name
+  fs::path raceFile_;
+  std::vector<int> crossing_;
+  std::unique_ptr<EventStore> finish_;  // as saved after the finish
+  std::unique_ptr<EventStore> race_;    // as saved after the corrections
 };
 
-// Keys for one entry typed at the desk: the archive look-up (F1 in the
-// first-name field) fills the rest and goes on to the last field, or every
-// field typed for a runner the archive does not know.
-std::vector<std::string> entryKeys(const TypedEntry& e) {
-  std::vector<std::string> keys = {std::to_string(e.startNumber), "Enter", e.name, "Enter"};
-  if (!e.firstPrefix.empty()) {
-    keys.insert(keys.end(), {e.firstPrefix, "F1"});
-    // The look-up went on to the criterion: back up to the team number.
-    if (e.team != 0) keys.insert(keys.end(), {"Up", std::to_string(e.team), "Enter"});
-  } else {
-    const Runner& r = e.runner;
-    const std::string yy = std::to_string(r.year % 100);
-    keys.insert(keys.end(), {r.first, "Enter", r.street, "Enter", r.town, "Enter", r.land, "Enter",
-                             std::string(1, static_cast<char>(r.sex + ('a' - 'A'))), "Enter", yy, "Enter",
-                             "F1", "Enter"});  // the club on F1
-    if (e.team != 0) keys.push_back(std::to_string(e.team));
-    keys.push_back("Enter");
-  }
-  if (!e.criterion.empty()) keys.push_back(e.criterion);
-  keys.push_back("Enter");
-  return keys;
-}
-
-// The sheet of the times list, three entries a line, with room to write the
-// start numbers by hand; the title in bold (ESC E, ESC F) above it.
-std::string timeSheet(const TimeList& list, std::string_view title) {
-  std::string out = "\x1b" "E   " + std::string(title) + "\n\r\x1b" "F\n\r";
-  for (int k = 1; k <= list.timeListCount; k += 3) {
-    for (int j = k; j < k + 3 && j <= list.timeListCount; ++j) {
-      char entry[64];
-      std::snprintf(entry, sizeof entry, j < k + 2 ? " %3d. _______%10s; " : " %3d. _______%10s  ", j,
-                    std::string(timeListEntryText(list, j)).c_str());
-      out += entry;
-    }
-    out += "\n\r\n\r";
-  }
-  return out + "\n\r\f";
-}
-
-constexpr const char* kCorrectedTime = "59:00,00";
-
-// Saves with F8 and reads back what was saved.
-std::unique_ptr<EventStore> save(test::TmuxSession& app, const fs::path& file) {
-  const auto before = fs::exists(file) ? fs::last_write_time(file) : fs::file_time_type{};
-  const std::string old = fs::exists(file) ? readWhole(file) : "";
-  EXPECT_TRUE(app.sendKeys({"F8"}));
-  // The save replaces the file whole: wait until it is there and has
-  // changed, or stayed as it was for a moment after the notice went.
-  EXPECT_TRUE(app.waitUntil([&] {
-    return fs::exists(file) && !app.shows("Speichere ZRK-Datei!") &&
-           (fs::last_write_time(file) != before || readWhole(file) != old);
-  }, kLong)) << app.dump();
-  return decoded(readWhole(file));
-}
-
-// F5, the place typed into "Platz", ESC: the record with that place is shown.
-void goToPlace(test::TmuxSession& app, int place) {
-  ASSERT_TRUE(app.sendKeys({"F5"}));
-  ASSERT_TRUE(app.waitForText("Platz : [")) << app.dump();
-  ASSERT_TRUE(app.sendText(std::to_string(place)));
-  ASSERT_TRUE(app.sendKeys({"Enter", "Escape"}));
-  ASSERT_TRUE(app.waitUntil([&] {
-    return !app.shows("Platz : [") && std::atoi(app.text(35, 20, 3).c_str()) == place;
-  })) << app.dump();
-}
-
-// Strg_C and OK at question 0: the program ends without saving.
-void quit(test::TmuxSession& app) {
-  ASSERT_TRUE(app.sendKeys({"C-c"}));
-  ASSERT_TRUE(app.waitForText("Beenden von ZielbogenRangKontor?")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
-}
-
-// The entry screen shows the record: number, names, club, time and place.
-void expectShown(test::TmuxSession& app, const ParticipantRecord& r) {
-  const auto field = [](auto& slot, int width) {
-    std::string t = cp437::toUtf8(text(slot));
-    const int chars = static_cast<int>(text(slot).size());
-    return t + std::string(static_cast<std::size_t>(std::max(0, width - chars)), ' ');
-  };
-  const auto number = [](int n, int width) {
-    std::string t = n == 0 ? "" : std::to_string(n);
-    return t + std::string(static_cast<std::size_t>(width) - t.size(), ' ');
-  };
-  EXPECT_TRUE(app.waitUntil([&] { return app.text(35, 6, 20) == field(r.NAME, 20); })) << app.dump();
-  EXPECT_EQ(app.text(35, 4, 5), number(r.STNR, 5));
-  EXPECT_EQ(app.text(35, 7, 15), field(r.VORNAME, 15));
-  EXPECT_EQ(app.text(35, 15, 20), field(r.VEREIN, 20));
-  EXPECT_EQ(app.text(35, 19, 10), field(r.ZEIT, 10));
-  EXPECT_EQ(app.text(35, 20, 3), number(r.PLATZ, 3));
-}
-
-// Opens a menu with its Alt key and goes down to the item whose help line
-// the status line then shows (two items of the file menu share their hot
-// key), and chooses it.
-void chooseMenuItem(test::TmuxSession& app, std::string_view altKey, std::string_view helpLine) {
-  ASSERT_TRUE(app.sendKeys({altKey}));
-  for (int down = 0; !app.waitForText(helpLine, 24, 300ms); ++down) {
-    ASSERT_LT(down, 16) << helpLine << "\n" << app.dump();
-    ASSERT_TRUE(app.sendKeys({"Down"}));
-  }
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
-}
-
-// In the file dialog: the list read for the directory, then down it until
-// the name is selected, OK.
-void chooseFile(test::TmuxSession& app, const std::string& name) {
-  ASSERT_TRUE(app.waitForText("Dateiname: [", 4)) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
-  for (int down = 0; !app.waitForText("[" + name, 4, 300ms); ++down) {
-    ASSERT_LT(down, 30) << name << "\n" << app.dump();
-    ASSERT_TRUE(app.sendKeys({"Down"}));
-  }
-  ASSERT_TRUE(app.sendKeys({"Enter"}));
-  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Dateiname: ["); })) << app.dump();
-}
-
-// The settings dialog: the club on F1, the stopwatch in hundredths, the age
-// classes in ten-year bands, the club list printed.
-void makeSettings(test::TmuxSession& app) {
-  ASSERT_TRUE(app.sendKeys({"F4"}));
-  ASSERT_TRUE(app.waitForText("Vereine auf F-Tasten")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"F1"}));
-  ASSERT_TRUE(app.sendText(kClubOnF1));
-  ASSERT_TRUE(app.sendKeys({"Enter", "M-u", "M-u", "M-u", "M-z"}));
-  ASSERT_TRUE(app.waitUntil([&] { return app.text(64, 14, 1) == "•" && app.text(64, 7, 1) == "X"; })) << app.dump();
-  EXPECT_EQ(app.text(20, 5, 20), "LG Feldberg         ") << app.dump();
-}
-
-TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
-  const auto started = std::chrono::steady_clock::now();
+void WholeRaceE2E::enterTheField() {
+  started_ = std::chrono::steady_clock::now();
   test::TmuxOptions first = options();
   first.files = {{"ZRK.INI", bytesOf(encodeSettings(startSettings()))},
                  {"DRUCKER.INI", printerProfileFile()},
                  {"F1.SDS", certificateTemplateFile()},
                  {"ARCHIV.ZRK", archiveFile()},
                  {"26MELD.ZRK", onlineEntriesFile()}};
-  test::TmuxSession app(first);
+  app_ = std::make_unique<test::TmuxSession>(first);
+  test::TmuxSession& app = *app_;
   ASSERT_TRUE(app.started()) << app.error();
   ASSERT_TRUE(app.waitForText("namenlos", 1)) << app.dump();
-  const int year = shownYear(app);
-  ASSERT_GE(year, 1993) << app.dump();
+  year_ = shownYear(app);
+  ASSERT_GE(year_, 1993) << app.dump();
 
   ASSERT_NO_FATAL_FAILURE(makeSettings(app));
   ASSERT_TRUE(app.sendKeys({"Escape"}));
@@ -381,13 +161,13 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   ASSERT_TRUE(app.sendKeys({"F1"}));
   ASSERT_TRUE(app.waitForText("Laufbezeichnung")) << app.dump();
   ASSERT_TRUE(app.sendKeys({"M-t"}));
-  const std::string title = "Feldberglauf " + std::to_string(year);
-  ASSERT_TRUE(app.sendText(title));
+  title_ = "Feldberglauf " + std::to_string(year_);
+  ASSERT_TRUE(app.sendText(title_));
   ASSERT_TRUE(app.sendKeys({"M-l"}));
   ASSERT_TRUE(app.sendText("lauf"));
   ASSERT_TRUE(app.sendKeys({"Enter"}));
-  const std::string datei = std::to_string(year % 100) + "LAUF";
-  ASSERT_TRUE(app.waitForText(datei, 1)) << app.dump();
+  datei_ = std::to_string(year_ % 100) + "LAUF";
+  ASSERT_TRUE(app.waitForText(datei_, 1)) << app.dump();
   ASSERT_TRUE(app.waitForText(counter(1, 1), 24)) << app.dump();
   const std::vector<TypedEntry> typed = typedEntries();
   for (std::size_t k = 0; k < typed.size();) {
@@ -406,25 +186,71 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   ASSERT_NO_FATAL_FAILURE(chooseMenuItem(app, "M-d", "Verknüpft aktuelle Datei mit bestehender ZRK-Datei."));
   ASSERT_TRUE(app.waitForText("»Verknüpfung«")) << app.dump();
   ASSERT_NO_FATAL_FAILURE(chooseFile(app, "26MELD.ZRK"));
+  // One of them carries a number given at the desk: message 50, and both
+  // entries on the printer.
+  ASSERT_TRUE(app.waitForText("ACHTUNG: Es wurde(n) eine (mehrere) dop-", -1, kLong)) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitForText(counter(kEntries, kEntries), 24, kLong)) << app.dump();
-  const fs::path raceFile = app.workDir() / (datei + ".ZRK");
   {
-    const auto saved = save(app, raceFile);
-    const auto expected = expectedEntries(year, raceSettings());
+    const auto expected = expectedEntries(year_, raceSettings());
+    ParticipantRecord online = expected->record(kTyped + 1);
+    online.STNR = kDoubledNumber;
+    const std::vector<Job> report = newJobs(1);
+    ASSERT_EQ(report.size(), 1u);
+    EXPECT_EQ(bytesOf(report[0]),
+              "\x1b" "E\n\r" + cp437::fromUtf8("  Folgende Startnummern sind durch «VERKNÜPFUNG» doppelt vorhanden!") +
+                  "\n\r\x1b" "F\n\r\n\r" + duplicateLine(expected->record(kDoubledNumber)) + duplicateLine(online) + "\f")
+        << cp437::toUtf8(bytesOf(report[0]));
+  }
+  // The organiser finds the online entry by its number (the desk's entry
+  // first) and gives it its own.
+  ASSERT_TRUE(app.sendKeys({"F5"}));
+  ASSERT_TRUE(app.waitForText("Stnr. : [")) << app.dump();
+  for (const int slot : {kDoubledNumber, kTyped + 1}) {
+    ASSERT_TRUE(app.sendKeys({"M-s", std::to_string(kDoubledNumber), "Enter"}));
+    ASSERT_TRUE(app.waitForText(counter(slot, kEntries), 24)) << app.dump();
+  }
+  ASSERT_TRUE(app.sendKeys({"C-c"}));
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Stnr. : ["); })) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"F2", std::to_string(kTyped + 1), "C-c"}));
+  ASSERT_TRUE(app.waitUntil([&] { return app.text(35, 4, 5) == std::to_string(kTyped + 1) + "  " && !app.cursor().visible; }))
+      << app.dump();
+  raceFile_ = app.workDir() / (datei_ + ".ZRK");
+  {
+    const auto saved = save(app, raceFile_);
+    const auto expected = expectedEntries(year_, raceSettings());
     ASSERT_EQ(saved->count, kEntries);
     EXPECT_EQ(saved->placed, 0);
     for (int k = 1; k <= kEntries; ++k)
       EXPECT_EQ(saved->record(k), expected->record(k)) << "record " << k << ": " << differences(saved->record(k), expected->record(k));
+    // The ten-year classes of the settings made a difference.
+    const auto byDefault = expectedEntries(year_, startSettings());
+    int otherClass = 0;
+    for (int k = 1; k <= kEntries; ++k) otherClass += byDefault->record(k).KL_IDX != saved->record(k).KL_IDX;
+    EXPECT_GT(otherClass, 100);
   }
-  std::printf("entries in after %.1f s\n", secondsSince(started));
+  std::printf("entries in after %.1f s\n", secondsSince(started_));
+}
 
+void WholeRaceE2E::runTheFinish() {
+  test::TmuxSession& app = *app_;
   // The start shot; the first finishers placed as they cross.
-  const std::vector<int> crossing = crossingOrder();
+  crossing_ = crossingOrder();
   ASSERT_NO_FATAL_FAILURE(test::startStopwatch(app));
   ASSERT_TRUE(app.waitForText("[00:0", 24)) << app.dump();
+  // Half an hour on, as the first runners come in sight, the clock is set
+  // to the official race time, 0:30:00 (which ends the stopwatch mode).
+  ASSERT_TRUE(app.sendKeys({"F10", "e"}));
+  ASSERT_TRUE(app.waitForText("Zeit einstellen")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"z"}));
+  ASSERT_TRUE(app.waitForText("Stunden  :")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"0", "Enter", "30", "Enter", "0", "Enter"}));
+  ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Stunden  :"); })) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Tab"}));
+  ASSERT_TRUE(app.waitForText("[30:0", 24)) << app.dump();
   ASSERT_NO_FATAL_FAILURE(test::openAutomaticPlacing(app));
   for (int k = 0; k < kAutoPlaced; ++k)
-    ASSERT_NO_FATAL_FAILURE(test::placeFinisher(app, std::to_string(crossing[static_cast<std::size_t>(k)])));
+    ASSERT_NO_FATAL_FAILURE(test::placeFinisher(app, std::to_string(crossing_[static_cast<std::size_t>(k)])));
   ASSERT_TRUE(app.sendKeys({"Escape"}));
   ASSERT_TRUE(app.waitUntil([&] { return app.text(18, 4, 16) == "Startnummer    :"; })) << app.dump();
 
@@ -455,7 +281,7 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   ASSERT_TRUE(app.waitForText("Stnr.:", 17)) << app.dump();
   std::vector<std::string> numbers;
   for (int k = kAutoPlaced; k < kFinishers; ++k)
-    numbers.insert(numbers.end(), {std::to_string(crossing[static_cast<std::size_t>(k)]), "Enter"});
+    numbers.insert(numbers.end(), {std::to_string(crossing_[static_cast<std::size_t>(k)]), "Enter"});
   ASSERT_TRUE(app.sendKeys(numbers));
   ASSERT_TRUE(app.waitForText("»»»ENDE«««", 6, kLong)) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Escape"}));
@@ -463,8 +289,8 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   ASSERT_TRUE(app.sendKeys({"Escape"}));
   const fs::path timesFile = app.workDir() / "ZRK.LST";
   ASSERT_TRUE(app.waitUntil([&] { return fs::exists(timesFile) && !app.shows("»»»"); })) << app.dump();
-  const std::unique_ptr<EventStore> finish = save(app, raceFile);
-  ASSERT_EQ(finish->placed, kFinishers);
+  finish_ = save(app, raceFile_);
+  ASSERT_EQ(finish_->placed, kFinishers);
   {
     TimeList list;
     const std::string bytes = readWhole(timesFile);
@@ -475,7 +301,7 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
     // Each finisher has the place of the crossing and the time captured
     // for it; the separator went to nobody.
     for (int k = 0; k < kFinishers; ++k) {
-      const ParticipantRecord* r = withNumber(*finish, crossing[static_cast<std::size_t>(k)]);
+      const ParticipantRecord* r = withNumber(*finish_, crossing_[static_cast<std::size_t>(k)]);
       ASSERT_NE(r, nullptr);
       EXPECT_EQ(r->PLATZ, k + 1) << r->STNR;
       if (k >= kAutoPlaced) {
@@ -484,7 +310,13 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
       }
     }
     EXPECT_EQ(timeListEntryText(list, kBeforeSeparator + 1), "-TRENNER-");
-    expectRanked(*finish, Placed::AtTheLine, "at the finish");
+    expectRanked(*finish_, Placed::AtTheLine, "at the finish");
+    // The clock in the settings' form: minutes, seconds and hundredths.
+    for (int k = 1; k <= list.timeListCount; ++k) {
+      const std::string_view t = timeListEntryText(list, k);
+      if (k == kBeforeSeparator + 1) continue;
+      EXPECT_TRUE(t.size() == 8 && t[2] == ':' && t[5] == ',' && t.substr(0, 2) >= "30") << t;
+    }
     // On paper: a line at each capture, then the sheet.
     const std::vector<Job> printed = newJobs(list.timeListCount + 1);
     ASSERT_EQ(static_cast<int>(printed.size()), list.timeListCount + 1)
@@ -494,10 +326,13 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
                                                          : capturedTimeLine(k, timeListEntryText(list, k));
       EXPECT_EQ(bytesOf(printed[static_cast<std::size_t>(k - 1)]), line) << "entry " << k;
     }
-    EXPECT_EQ(bytesOf(printed.back()), timeSheet(list, title)) << cp437::toUtf8(bytesOf(printed.back()));
+    EXPECT_EQ(bytesOf(printed.back()), timeSheet(list, title_)) << cp437::toUtf8(bytesOf(printed.back()));
   }
-  std::printf("finish done after %.1f s\n", secondsSince(started));
+  std::printf("finish done after %.1f s\n", secondsSince(started_));
+}
 
+void WholeRaceE2E::correct() {
+  test::TmuxSession& app = *app_;
   // The photo shows that the runner on place 2 crossed much later: his
   // time is corrected and the field placed again by times. The runner then
   // on place 3 is disqualified and the places closed up.
@@ -519,12 +354,12 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   ASSERT_TRUE(app.waitForText("Korrektur von Fehlern in der Pla-")) << app.dump();
   ASSERT_TRUE(app.sendKeys({"Enter"}));
   ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Korrektur von Fehlern"); })) << app.dump();
-  const std::unique_ptr<EventStore> race = save(app, raceFile);
+  race_ = save(app, raceFile_);
   {
-    ASSERT_EQ(race->placed, kFinishers - 1);
-    expectRanked(*race, Placed::ByTimes, "after the correction");
-    const ParticipantRecord* lateRunner = withNumber(*race, late);
-    const ParticipantRecord* out = withNumber(*race, disqualified);
+    ASSERT_EQ(race_->placed, kFinishers - 1);
+    expectRanked(*race_, Placed::ByTimes, "after the correction");
+    const ParticipantRecord* lateRunner = withNumber(*race_, late);
+    const ParticipantRecord* out = withNumber(*race_, disqualified);
     ASSERT_TRUE(lateRunner != nullptr && out != nullptr);
     EXPECT_EQ(lateRunner->PLATZ, kFinishers - 1);
     EXPECT_EQ(text(lateRunner->ZEIT), kCorrectedTime);
@@ -532,7 +367,7 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
     EXPECT_EQ(out->KLPLATZ, 0);
     // Nothing else changed but the places and class ranks.
     for (int k = 1; k <= kEntries; ++k) {
-      ParticipantRecord was = finish->record(k), now = race->record(k);
+      ParticipantRecord was = finish_->record(k), now = race_->record(k);
       if (now.STNR == late) setText(was.ZEIT, kCorrectedTime);
       was.PLATZ = now.PLATZ;
       was.KLPLATZ = now.KLPLATZ;
@@ -540,16 +375,19 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
     }
     // The others keep the order they crossed in, when their times differ.
     for (int k = 1; k + 1 < kFinishers; ++k) {
-      const ParticipantRecord* a = withNumber(*finish, crossing[static_cast<std::size_t>(k - 1)]);
-      const ParticipantRecord* b = withNumber(*finish, crossing[static_cast<std::size_t>(k)]);
+      const ParticipantRecord* a = withNumber(*finish_, crossing_[static_cast<std::size_t>(k - 1)]);
+      const ParticipantRecord* b = withNumber(*finish_, crossing_[static_cast<std::size_t>(k)]);
       if (a->STNR == late || b->STNR == late || a->STNR == disqualified || b->STNR == disqualified) continue;
       if (seconds(*a) < seconds(*b)) {
-        EXPECT_LT(withNumber(*race, a->STNR)->PLATZ, withNumber(*race, b->STNR)->PLATZ) << a->STNR << " " << b->STNR;
+        EXPECT_LT(withNumber(*race_, a->STNR)->PLATZ, withNumber(*race_, b->STNR)->PLATZ) << a->STNR << " " << b->STNR;
       }
     }
   }
-  std::printf("corrected after %.1f s\n", secondsSince(started));
+  std::printf("corrected after %.1f s\n", secondsSince(started_));
+}
 
+void WholeRaceE2E::printEverything() {
+  test::TmuxSession& app = *app_;
   // Every print of the print menu, and the clubs from the settings dialog,
   // through the capture queue: the same jobs, page for page, as the program
   // prints on the in-memory printer from the saved files.
@@ -557,7 +395,7 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
       {"ZRK.INI", bytesOf(encodeSettings(raceSettings()))},
       {"DRUCKER.INI", printerProfileFile()},
       {"F1.SDS", certificateTemplateFile()},
-      {datei + ".ZRK", readWhole(raceFile)}};
+      {datei_ + ".ZRK", readWhole(raceFile_)}};
   const std::vector<ListPrint> prints = {
       {"Vereine", {"F4", "M-f"}, {key::F(4), key::alt('F'), key::Esc}, nullptr},
       {"Karteikarte", {"Home", "M-k"}, {key::Home, key::alt('K')}, nullptr},
@@ -572,7 +410,7 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   std::map<std::string, std::vector<Job>> printed;
   for (const ListPrint& print : prints) {
     SCOPED_TRACE(print.name);
-    const std::vector<Job> expected = printedInMemory(savedFiles, datei + ".ZRK", print.replayKeys);
+    const std::vector<Job> expected = printedInMemory(savedFiles, datei_ + ".ZRK", print.replayKeys);
     ASSERT_FALSE(expected.empty());
     ASSERT_TRUE(app.sendKeys(print.keys));
     if (print.prompt != nullptr) {
@@ -608,37 +446,12 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
                                            (window == nullptr || !app.shows(window)); }, kLong))
         << app.dump();
   }
-  {
-    // What the pages hold, beside being the same: the club on F1, every
-    // finisher once on the result list with place and time, every entrant
-    // on the start-number list, the men's team with its three members.
-    EXPECT_NE(bytesOf(printed["Vereine"][0]).find(std::string("F1  :    ") + kClubOnF1), std::string::npos);
-    std::string results, byNumber, teams;
-    for (const Job& job : printed["Ergebnisliste"]) results += cp437::toUtf8(bytesOf(job));
-    for (const Job& job : printed["Startnummernliste"]) byNumber += cp437::toUtf8(bytesOf(job));
-    for (const Job& job : printed["Mannschaftenergebnis"]) teams += cp437::toUtf8(bytesOf(job));
-    EXPECT_EQ(printed["Ergebnisliste"].size(), 2u);
-    EXPECT_EQ(printed["Startnummernliste"].size(), 17u);
-    for (int k = 1; k <= race->count; ++k) {
-      const ParticipantRecord& r = race->record(k);
-      char number[16];
-      std::snprintf(number, sizeof number, "%5d", r.STNR);
-      EXPECT_NE(byNumber.find(std::string(number) + "   " + cp437::toUtf8(text(r.NAME))), std::string::npos) << r.STNR;
-      if (r.PLATZ == 0) continue;
-      char place[16];
-      std::snprintf(place, sizeof place, "%3d. ", r.PLATZ);
-      const std::size_t at = results.find(std::string(place) + cp437::toUtf8(text(r.NAME)));
-      ASSERT_NE(at, std::string::npos) << r.STNR;
-      EXPECT_EQ(results.substr(at, 90).find(cp437::toUtf8(text(r.ZEIT))) != std::string::npos, true) << r.STNR;
-      if (r.MA == kMenTeam) {
-        EXPECT_NE(teams.find(cp437::toUtf8(text(r.NAME)) + " " + cp437::toUtf8(text(r.ZEIT))), std::string::npos);
-      }
-    }
-    EXPECT_NE(teams.find("Mannschaftenwertung Herren"), std::string::npos);
-    EXPECT_NE(teams.find("Mannschaftenwertung Damen"), std::string::npos);
-  }
-  std::printf("printed after %.1f s\n", secondsSince(started));
+  ASSERT_NO_FATAL_FAILURE(expectPagesHold(printed, *race_));
+  std::printf("printed after %.1f s\n", secondsSince(started_));
+}
 
+void WholeRaceE2E::exportEverything() {
+  test::TmuxSession& app = *app_;
   // Every export of the export menu into the working directory, each the
   // same file the command line makes from the saved race, and read by the
   // programs such files are for.
@@ -647,7 +460,7 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
   for (const auto& [item, kind] : std::vector<std::pair<std::string, std::string>>{
            {"e", "EGL"}, {"a", "AKL"}, {"s", "STL"}, {"p", "APL"}, {"m", "MAL"}, {"c", "SDF"}, {"d", "DBF"}}) {
     SCOPED_TRACE(kind);
-    const fs::path file = app.workDir() / (datei + "." + kind);
+    const fs::path file = app.workDir() / (datei_ + "." + kind);
     ASSERT_TRUE(app.sendKeys({"M-x", item}));
     ASSERT_TRUE(app.waitForText("LW\\Pfad:")) << app.dump();
     ASSERT_TRUE(app.sendKeys({"Enter"}));
@@ -655,94 +468,158 @@ TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
     std::string lower = kind;
     for (char& c : lower) c = static_cast<char>(c - 'A' + 'a');
     const test::ReaderRun run = test::runReader("'" + test::TmuxSession::defaultBinary() + "' --export " + lower +
-                                                " '" + raceFile.string() + "' '" + byCommandLine.string() + "'");
+                                                " '" + raceFile_.string() + "' '" + byCommandLine.string() + "'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(readWhole(file), readWhole(byCommandLine / file.filename())) << kind;
   }
+  ASSERT_NO_FATAL_FAILURE(expectExportsRead(app.workDir(), datei_, *race_));
+  // The certificates' editor saved the template, its start place behind
+  // the three printed.
   {
-    const auto dbf = test::runPython(R"(import sys, dbfread
-t = dbfread.DBF(sys.argv[1], encoding='cp437')
-print(len(t), len(t.fields))
-for r in t:
-    print('%s|%s|%s|%s' % (r['STNR'], r['NAME'], r['ZEIT'], r['PLATZ']))
-)", app.workDir() / (datei + ".DBF"));
-    ASSERT_EQ(dbf.status, 0) << dbf.output;
-    const auto sdf = test::runPython(R"(import sys, csv
-with open(sys.argv[1], newline='', encoding='cp437') as f:
-    rows = list(csv.reader(f, delimiter=';'))
-print(len(rows), set(len(r) for r in rows))
-for r in rows:
-    print('%s|%s|%s|%s' % (r[0], r[1], r[13], r[14]))
-)", app.workDir() / (datei + ".SDF"));
-    ASSERT_EQ(sdf.status, 0) << sdf.output;
-    // Both: the placed by place first, then the rest in store order.
-    std::vector<const ParticipantRecord*> order;
-    for (int p = 1; p <= race->placed; ++p)
-      for (int k = 1; k <= race->count; ++k)
-        if (race->record(k).PLATZ == p) order.push_back(&race->record(k));
-    for (int k = 1; k <= race->count; ++k)
-      if (race->record(k).PLATZ == 0) order.push_back(&race->record(k));
-    std::string rows;
-    for (const ParticipantRecord* r : order)
-      rows += std::to_string(r->STNR) + "|" + cp437::toUtf8(text(r->NAME)) + "|" + cp437::toUtf8(text(r->ZEIT)) +
-              "|" + std::to_string(r->PLATZ) + "\n";
-    EXPECT_EQ(dbf.output, "900 15\n" + rows);
-    EXPECT_EQ(sdf.output, "900 {15}\n" + rows);
-    const test::ReaderRun info = test::runReader("dbview -i -o '" + (app.workDir() / (datei + ".DBF")).string() + "'");
-    EXPECT_NE(info.output.find("Number of recs: 900"), std::string::npos) << info.output;
+    const auto read = [](const std::string& bytes) {
+      MergeTemplate t;
+      EXPECT_EQ(decodeMergeTemplate(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()), t),
+                TemplateRead::Ok);
+      return t;
+    };
+    MergeTemplate expected = read(certificateTemplateFile());
+    expected.startPlace = 4;
+    EXPECT_TRUE(read(readWhole(app.workDir() / "F1.SDS")) == expected);
   }
-  std::printf("exported after %.1f s\n", secondsSince(started));
+  std::printf("exported after %.1f s\n", secondsSince(started_));
+}
 
-  // The end of the day: question 0 (no autosave), then the time dialog,
-  // since the stopwatch still runs; ESC keeps the race clock.
+void WholeRaceE2E::scoreTheSeries() {
+  test::TmuxSession& app = *app_;
+  // The series: this race and the second one, whose file comes in placed;
+  // question 4 (no autosave), that file, then everybody placed again by the
+  // summed times. Saved, and its result list printed.
+  {
+    std::ofstream out(app.workDir() / "26LAUF2.ZRK", std::ios::binary);
+    out << secondRaceFile(year_, raceSettings());
+  }
+  ASSERT_NO_FATAL_FAILURE(chooseMenuItem(app, "M-d", "Verknüpft Dateien, addiert Zeiten und plaziert die Teilnehmer neu."));
+  ASSERT_TRUE(app.waitForText("Serienwertung durchführen?")) << app.dump();
+  ASSERT_TRUE(app.sendKeys({"Enter"}));
+  ASSERT_TRUE(app.waitForText("»Serienwertung«")) << app.dump();
+  ASSERT_NO_FATAL_FAILURE(chooseFile(app, "26LAUF2.ZRK"));
+  const std::string seriesName = std::to_string(year_ % 100) + "SERIE";
+  ASSERT_TRUE(app.waitForText(" " + seriesName + " ", 1, kLong)) << app.dump();
+  const fs::path seriesFile = app.workDir() / (seriesName + ".ZRK");
+  const std::unique_ptr<EventStore> series = save(app, seriesFile);
+  {
+    const auto second = decoded(secondRaceFile(year_, raceSettings()));
+    expectSeries(*series, *race_, *second, year_);
+  }
+  {
+    const std::vector<Job> expected = printedInMemory(
+        {{"ZRK.INI", bytesOf(encodeSettings(raceSettings()))}, {"DRUCKER.INI", printerProfileFile()},
+         {seriesName + ".ZRK", readWhole(seriesFile)}},
+        seriesName + ".ZRK", {key::F(6)});
+    ASSERT_TRUE(app.sendKeys({"F6"}));
+    ASSERT_TRUE(app.waitForText("ab Gesamtplatz Nr. : [")) << app.dump();
+    ASSERT_TRUE(app.sendKeys({"Enter"}));
+    const std::vector<Job> got = newJobs(static_cast<int>(expected.size()));
+    ASSERT_EQ(got.size(), expected.size());
+    EXPECT_EQ(bytesOf(got[0]), bytesOf(expected[0]));
+    EXPECT_NE(cp437::toUtf8(bytesOf(got[0])).find("SERIE '"), std::string::npos);
+    ASSERT_TRUE(app.waitUntil([&] { return !app.shows("Drucke "); }, kLong)) << app.dump();
+  }
+  std::printf("series after %.1f s\n", secondsSince(started_));
+}
+
+void WholeRaceE2E::endTheDayAndComeBack() {
+  test::TmuxSession& app = *app_;
+  // The end of the day: question 0 (no autosave).
   ASSERT_NO_FATAL_FAILURE(quit(app));
-  ASSERT_TRUE(app.waitForText("Stunden  :")) << app.dump();
-  ASSERT_TRUE(app.sendKeys({"Escape"}));
   ASSERT_TRUE(app.waitForExit()) << app.dump();
   EXPECT_EQ(app.exitStatus(), 0);
-  const std::string savedRace = readWhole(raceFile);
+  const std::string savedRace = readWhole(raceFile_);
   const std::string settingsAtEnd = readWhole(app.workDir() / "ZRK.INI");
   {
     Settings saved;
     ASSERT_TRUE(decodeSettings(std::span(reinterpret_cast<const std::uint8_t*>(settingsAtEnd.data()),
-                                         settingsAtEnd.size()), saved, year));
+                                         settingsAtEnd.size()), saved, year_));
     Settings expected = raceSettings();
-    setText(expected.lastFileName, datei);
+    setText(expected.lastFileName, std::to_string(year_ % 100) + "SERIE");
     EXPECT_EQ(encodeSettings(saved), encodeSettings(expected)) << "the settings made in the dialog were kept";
   }
   EXPECT_EQ(readWhole(app.workDir() / "DRUCKER.INI"), printerProfileFile());
 
   // The next morning: the race file on the command line, in the same
   // directory. What comes back is what was saved.
-  test::TmuxOptions next = options({datei + ".ZRK"});
+  test::TmuxOptions next = options({datei_ + ".ZRK"});
   next.workDir = app.workDir();
   test::TmuxSession again(next);
   ASSERT_TRUE(again.started()) << again.error();
-  ASSERT_TRUE(again.waitForText(datei, 1)) << again.dump();
+  ASSERT_TRUE(again.waitForText(datei_, 1)) << again.dump();
   ASSERT_TRUE(again.waitForText(counter(1, kEntries), 24)) << again.dump();
-  ASSERT_NO_FATAL_FAILURE(expectShown(again, race->record(1)));
+  ASSERT_NO_FATAL_FAILURE(expectShown(again, race_->record(1)));
   ASSERT_TRUE(again.sendKeys({"End"}));
   ASSERT_TRUE(again.waitForText(counter(kEntries, kEntries), 24)) << again.dump();
-  ASSERT_NO_FATAL_FAILURE(expectShown(again, race->record(kEntries)));
+  ASSERT_NO_FATAL_FAILURE(expectShown(again, race_->record(kEntries)));
   for (const auto& [key, place] : {std::pair{"C-Home", 1}, std::pair{"C-End", kFinishers - 1}}) {
     ASSERT_TRUE(again.sendKeys({key}));
     ASSERT_TRUE(again.waitUntil([&] { return std::atoi(again.text(35, 20, 3).c_str()) == place; })) << again.dump();
     const ParticipantRecord* r = nullptr;
-    for (int k = 1; k <= race->count; ++k)
-      if (race->record(k).PLATZ == place) r = &race->record(k);
+    for (int k = 1; k <= race_->count; ++k)
+      if (race_->record(k).PLATZ == place) r = &race_->record(k);
     ASSERT_NE(r, nullptr);
     ASSERT_NO_FATAL_FAILURE(expectShown(again, *r));
   }
+  // The title as it was typed, in the title dialog (closed unchanged).
+  ASSERT_TRUE(again.sendKeys({"F7"}));
+  ASSERT_TRUE(again.waitForText("Titel der Laufveranstaltung:")) << again.dump();
+  EXPECT_EQ(again.text(4, 8, static_cast<int>(title_.size())), title_) << again.dump();
+  ASSERT_TRUE(again.sendKeys({"C-c"}));
+  ASSERT_TRUE(again.waitUntil([&] { return !again.shows("Titel der Laufveranstaltung:"); })) << again.dump();
+  // The times list comes back from ZRK.LST: the last ten times shown, and
+  // written again on closing, to the same bytes.
+  const std::string savedTimes = readWhole(app.workDir() / "ZRK.LST");
+  {
+    TimeList list;
+    ASSERT_EQ(decodeTimeList(std::span(reinterpret_cast<const std::uint8_t*>(savedTimes.data()), savedTimes.size()),
+                             list),
+              TimeListRead::Ok);
+    ASSERT_TRUE(again.sendKeys({"F3"}));
+    ASSERT_TRUE(again.waitForText(std::to_string(list.timeListCount) + ".", 15)) << again.dump();
+    for (int row = 6; row <= 15; ++row) {
+      const std::string entry(timeListEntryText(list, list.timeListCount - 15 + row));
+      EXPECT_EQ(again.text(60, row, static_cast<int>(entry.size())), entry) << "row " << row << "\n" << again.dump();
+    }
+    const auto before = fs::last_write_time(app.workDir() / "ZRK.LST");
+    ASSERT_TRUE(again.sendKeys({"Escape"}));
+    ASSERT_TRUE(again.waitUntil([&] {
+      return !again.shows("»»»") && fs::last_write_time(app.workDir() / "ZRK.LST") != before;
+    })) << again.dump();
+    EXPECT_EQ(readWhole(app.workDir() / "ZRK.LST"), savedTimes);
+  }
   // Saved again unchanged, it is the same file to the byte.
-  const auto resaved = save(again, raceFile);
-  EXPECT_EQ(readWhole(raceFile), savedRace);
+  const auto resaved = save(again, raceFile_);
+  EXPECT_EQ(readWhole(raceFile_), savedRace);
   ASSERT_NO_FATAL_FAILURE(quit(again));
   ASSERT_TRUE(again.waitForExit()) << again.dump();
   EXPECT_EQ(again.exitStatus(), 0);
-  EXPECT_EQ(readWhole(raceFile), savedRace);
-  EXPECT_EQ(readWhole(app.workDir() / "ZRK.INI"), settingsAtEnd);
+  EXPECT_EQ(readWhole(raceFile_), savedRace);
+  {
+    // The same settings; the last file saved is the race again.
+    Settings expected = raceSettings();
+    setText(expected.lastFileName, datei_);
+    EXPECT_EQ(readWhole(app.workDir() / "ZRK.INI"), bytesOf(encodeSettings(expected)));
+    EXPECT_NE(settingsAtEnd, bytesOf(encodeSettings(expected)));
+  }
   EXPECT_EQ(readWhole(app.workDir() / "DRUCKER.INI"), printerProfileFile());
-  std::printf("the whole race took %.1f s\n", secondsSince(started));
+}
+
+TEST_F(WholeRaceE2E, AnOrganiserRunsTheWholeRaceAndFindsItAgainTheNextMorning) {
+  ASSERT_NO_FATAL_FAILURE(enterTheField());
+  ASSERT_NO_FATAL_FAILURE(runTheFinish());
+  ASSERT_NO_FATAL_FAILURE(correct());
+  ASSERT_NO_FATAL_FAILURE(printEverything());
+  ASSERT_NO_FATAL_FAILURE(exportEverything());
+  ASSERT_NO_FATAL_FAILURE(scoreTheSeries());
+  ASSERT_NO_FATAL_FAILURE(endTheDayAndComeBack());
+  std::printf("the whole race took %.1f s\n", secondsSince(started_));
 }
 
 }  // namespace

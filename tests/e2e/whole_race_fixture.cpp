@@ -173,6 +173,20 @@ std::unique_ptr<EventStore> expectedEntries(int year, const Settings& settings) 
   return store;
 }
 
+Settings startSettings() {
+  Settings settings;
+  settings.beepOn = false;
+  return settings;
+}
+
+Settings raceSettings() {
+  Settings settings = startSettings();
+  settings.stopwatchMode = 3;
+  settings.tenYearBands = true;
+  setText(settings.clubKeys[0], cp437::fromUtf8(kClubOnF1));
+  return settings;
+}
+
 std::string archiveFile() {
   auto store = std::make_unique<EventStore>();
   for (int i = 0; i < kArchiveRunners; ++i) {
@@ -197,7 +211,7 @@ std::string onlineEntriesFile() {
   for (int i = kTypedFromArchive; i < kTypedFromArchive + kLinked; ++i) {
     ParticipantRecord& r = store->record(++store->count);
     fill(r, archiveRunner(i));
-    r.STNR = static_cast<std::int16_t>(i + 4);
+    r.STNR = static_cast<std::int16_t>(i == kTypedFromArchive ? kDoubledNumber : i + 4);
     r.MA = static_cast<std::int16_t>(teamOf(i + 4));
     // The online form's own class: the program derives it again.
     setText(r.KLASSE, "?");

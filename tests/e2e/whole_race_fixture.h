@@ -1,10 +1,11 @@
 #pragma once
 // The race the whole-race scenario runs, as the files an organiser brings to
 // the results office and as the facts the test checks against: an archive of
-// 900 runners of earlier years, the late entries of 50 of them sent in online
-// (an event file built from the archive), the other 850 typed at the desk,
-// the order in which 80 of them cross the line, the teams among them, and a
-// second race of the series, already placed.
+// 900 runners of earlier years; 847 of them typed at the desk with the
+// archive look-up and 3 the archive does not know; the late entries of 50
+// more sent in online (an event file built from the archive); the order in
+// which 80 of them cross the line, the teams among them, and a second race
+// of the series, already placed.
 
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ inline constexpr int kTyped = kTypedFromArchive + kNewRunners;
 // The online entries: archive runners kTypedFromArchive .. + kLinked - 1,
 // start number = archive index + 4 (851 .. 900).
 inline constexpr int kLinked = 50;
+// The first online entry came in with a number already given at the desk;
+// the organiser gives it its own (851) after the link.
+inline constexpr int kDoubledNumber = 17;
 inline constexpr int kEntries = kTyped + kLinked;
 
 // The finish: the first kAutoPlaced placed as they cross, the rest through
@@ -76,6 +80,11 @@ int teamOf(int startNumber);
 // every record as typed or linked, its class derived for `year` with the
 // settings the scenario chooses.
 std::unique_ptr<EventStore> expectedEntries(int year, const Settings& settings);
+
+// The settings the organiser starts from (the defaults without the beep),
+// and what the settings dialog makes of them.
+Settings startSettings();
+Settings raceSettings();
 
 // The files, ready to place in the working directory.
 std::string archiveFile();
