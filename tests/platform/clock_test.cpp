@@ -520,9 +520,16 @@ TEST(SystemClock, ReadsTheHostsLocalTime) {
     return toHundredths(at(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
                            local.tm_sec, 0));
   };
-  const std::time_t before = std::time(nullptr);
+  // The precise real-time clock, not time(): that one is read from the
+  // kernel's coarse clock and may stand a tick behind the reading.
+  const auto realSeconds = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+  };
+  const std::time_t before = realSeconds();
   const DateTime t = clock->now();
-  const std::time_t after = std::time(nullptr);
+  const std::time_t after = realSeconds();
   EXPECT_GE(t.hundredth, 0);
   EXPECT_LE(t.hundredth, 99);
   EXPECT_GE(toHundredths(t), localHundredths(before));
